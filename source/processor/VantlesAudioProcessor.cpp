@@ -47,8 +47,6 @@ void VantlesAudioProcessor::changeProgramName (int, const juce::String&) {}
 void VantlesAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
 void VantlesAudioProcessor::setStateInformation (const void*, int) {}
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VantlesAudioProcessor();
