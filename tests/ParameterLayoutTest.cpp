@@ -23,7 +23,7 @@ constexpr auto B = Kind::boolean;
 constexpr float timeSkew = 0.1665133f;
 constexpr float timeMid = 0.0632456f;
 
-// Choice rows give the indices at 0, 0.5 and 1; bool rows 0, 1, 1.
+// Choice and bool rows give the snapped index at 0, 0.5 and 1 (the middle rounds half to even).
 const ParameterRow layoutTable[] = {
     { "osc1Wave", C, 0, 4, 8, 1, 0, "osc 1 wave" },
     { "osc1DcwDepth", F, 0, 0.5f, 1, 1, 0, "osc 1 dcw" },
@@ -33,7 +33,7 @@ const ParameterRow layoutTable[] = {
     { "osc1DcwRelease", F, 0.001f, timeMid, 4, timeSkew, 0.3f, "osc 1 dcw release" },
     { "osc1Level", F, -60, -27, 6, 1, 0, "osc 1 level" },
     { "osc1PulseWidth", F, 0.05f, 0.5f, 0.95f, 1, 0.5f, "osc 1 pw" },
-    { "syncOsc1", B, 0, 1, 1, 1, 0, "osc 1 sync" },
+    { "syncOsc1", B, 0, 0, 1, 1, 0, "osc 1 sync" },
     { "osc2Wave", C, 0, 4, 8, 1, 0, "osc 2 wave" },
     { "osc2DcwDepth", F, 0, 0.5f, 1, 1, 0, "osc 2 dcw" },
     { "osc2DcwAttack", F, 0.001f, timeMid, 4, timeSkew, 0.005f, "osc 2 dcw attack" },
@@ -43,28 +43,28 @@ const ParameterRow layoutTable[] = {
     { "osc2Level", F, -60, -27, 6, 1, -60, "osc 2 level" },
     { "osc2Detune", F, -100, 0, 100, 1, 0, "osc 2 detune" },
     { "osc2DetuneHz", F, -20, 0, 20, 1, 0, "osc 2 detune hz" },
-    { "detuneMode", C, 0, 1, 1, 1, 0, "detune mode" },
+    { "detuneMode", C, 0, 0, 1, 1, 0, "detune mode" },
     { "osc2PhaseOffset", F, -180, 0, 180, 1, 0, "osc 2 phase" },
     { "osc2PulseWidth", F, 0.05f, 0.5f, 0.95f, 1, 0.5f, "osc 2 pw" },
-    { "syncOsc2", B, 0, 1, 1, 1, 0, "osc 2 sync" },
+    { "syncOsc2", B, 0, 0, 1, 1, 0, "osc 2 sync" },
     { "oscDrift", F, 0, 0.5f, 1, 1, 0, "drift" },
-    { "subMode", C, 0, 1, 1, 1, 0, "sub mode" },
+    { "subMode", C, 0, 0, 1, 1, 0, "sub mode" },
     { "subWave", C, 0, 4, 8, 1, 0, "sub wave" },
     { "subDcwDepth", F, 0, 0.5f, 1, 1, 0, "sub dcw" },
     { "subLevel", F, -120, -60, 0, 1, -90, "sub" },
-    { "subRouting", C, 0, 1, 1, 1, 0, "sub routing" },
+    { "subRouting", C, 0, 0, 1, 1, 0, "sub routing" },
     { "noiseLevel", F, -90, -45, 0, 1, -90, "noise level" },
     { "noiseColour", C, 0, 1, 2, 1, 0, "noise colour" },
     { "noiseRouting", F, 0, 0.5f, 1, 1, 0, "noise routing" },
-    { "mode", C, 0, 1, 1, 1, 0, "mode" },
-    { "driveEnabled", B, 0, 1, 1, 1, 1, "drive enabled" },
+    { "mode", C, 0, 0, 1, 1, 0, "mode" },
+    { "driveEnabled", B, 0, 0, 1, 1, 1, "drive enabled" },
     { "drive", F, 0, 12, 24, 1, 0, "drive" },
     { "velToDrive", F, 0, 0.5f, 1, 1, 0, "vel\xe2\x86\x92" "drive" },
     { "driveGain", F, -12, 6, 24, 1, 0, "drive makeup" },
-    { "driveAutoMakeup", B, 0, 1, 1, 1, 0, "auto makeup" },
+    { "driveAutoMakeup", B, 0, 0, 1, 1, 0, "auto makeup" },
     { "driveMode", C, 0, 1, 2, 1, 0, "drive mode" },
-    { "drivePosition", C, 0, 1, 1, 1, 0, "drive position" },
-    { "filterEnabled", B, 0, 1, 1, 1, 1, "filter enabled" },
+    { "drivePosition", C, 0, 0, 1, 1, 0, "drive position" },
+    { "filterEnabled", B, 0, 0, 1, 1, 1, "filter enabled" },
     { "filterCutoff", F, 20, 632.455f, 20000, 0.1988938f, 20000, "cutoff" },
     { "filterReso", F, 0, 0.5f, 1, 1, 0, "resonance" },
     { "filterEnvAmount", F, -48, 0, 48, 1, 0, "env amount" },
@@ -79,34 +79,34 @@ const ParameterRow layoutTable[] = {
     { "ampSustain", F, 0, 0.5f, 1, 1, 1, "amp sustain" },
     { "ampRelease", F, 0.001f, timeMid, 4, timeSkew, 0.2f, "amp release" },
     { "glideTime", F, 0, 0.3535534f, 2, 0.4f, 0, "glide" },
-    { "legato", B, 0, 1, 1, 1, 0, "legato" },
+    { "legato", B, 0, 0, 1, 1, 0, "legato" },
     { "phaseMode", C, 0, 1, 2, 1, 2, "phase" },
-    { "stereoMode", C, 0, 1, 1, 1, 1, "stereo" },
+    { "stereoMode", C, 0, 0, 1, 1, 1, "stereo" },
     { "octave", C, 0, 2, 4, 1, 2, "octave" },
     { "outputGain", F, -60, -27, 6, 1, -6, "output" },
     { "lfo1Rate", F, 0.05f, 1, 20, 0.2276702f, 1, "lfo 1 rate" },
     { "lfo1Depth", F, 0, 0.5f, 1, 1, 0, "lfo 1 depth" },
     { "lfo1Shape", C, 0, 2, 3, 1, 0, "lfo 1 shape" },
-    { "lfo1Sync", C, 0, 1, 1, 1, 0, "lfo 1 sync" },
+    { "lfo1Sync", C, 0, 0, 1, 1, 0, "lfo 1 sync" },
     { "lfoSyncBpm", F, 40, 140, 240, 1, 120, "sync bpm" },
     { "lfo1Phase", F, -180, 0, 180, 1, 0, "lfo 1 phase" },
-    { "lfo1Retrig", C, 0, 1, 1, 1, 0, "lfo 1 retrig" },
+    { "lfo1Retrig", C, 0, 0, 1, 1, 0, "lfo 1 retrig" },
     { "mod1Source", C, 0, 4, 7, 1, 1, "mod 1 src" },
     { "mod1Dest", C, 0, 11, 22, 1, 3, "mod 1 dst" },
     { "mod1Amount", F, -1, 0, 1, 1, 0.5f, "mod 1 amt" },
-    { "matrix1Curve", C, 0, 1, 1, 1, 0, "mod 1 curve" },
+    { "matrix1Curve", C, 0, 0, 1, 1, 0, "mod 1 curve" },
     { "mod2Source", C, 0, 4, 7, 1, 0, "mod 2 src" },
     { "mod2Dest", C, 0, 11, 22, 1, 0, "mod 2 dst" },
     { "mod2Amount", F, -1, 0, 1, 1, 0, "mod 2 amt" },
-    { "matrix2Curve", C, 0, 1, 1, 1, 0, "mod 2 curve" },
+    { "matrix2Curve", C, 0, 0, 1, 1, 0, "mod 2 curve" },
     { "mod3Source", C, 0, 4, 7, 1, 0, "mod 3 src" },
     { "mod3Dest", C, 0, 11, 22, 1, 0, "mod 3 dst" },
     { "mod3Amount", F, -1, 0, 1, 1, 0, "mod 3 amt" },
-    { "matrix3Curve", C, 0, 1, 1, 1, 0, "mod 3 curve" },
+    { "matrix3Curve", C, 0, 0, 1, 1, 0, "mod 3 curve" },
     { "mod4Source", C, 0, 4, 7, 1, 0, "mod 4 src" },
     { "mod4Dest", C, 0, 11, 22, 1, 0, "mod 4 dst" },
     { "mod4Amount", F, -1, 0, 1, 1, 0, "mod 4 amt" },
-    { "matrix4Curve", C, 0, 1, 1, 1, 0, "mod 4 curve" },
+    { "matrix4Curve", C, 0, 0, 1, 1, 0, "mod 4 curve" },
 };
 
 // Relative tolerance: the log ranges are computed in single precision.
@@ -138,9 +138,14 @@ TEST (ParameterLayout, MatchesTheTableInOrder)
         EXPECT_FALSE (ranged->isMetaParameter());
 
         const auto& range = ranged->getNormalisableRange();
-        expectNear (row.atZero, range.convertFrom0to1 (0.0f));
-        expectNear (row.atHalf, range.convertFrom0to1 (0.5f));
-        expectNear (row.atOne, range.convertFrom0to1 (1.0f));
+        const auto realAt = [&] (float normalised)
+        {
+            const auto value = range.convertFrom0to1 (normalised);
+            return row.kind == Kind::floating ? value : range.snapToLegalValue (value);
+        };
+        expectNear (row.atZero, realAt (0.0f));
+        expectNear (row.atHalf, realAt (0.5f));
+        expectNear (row.atOne, realAt (1.0f));
         expectNear (row.defaultValue, range.convertFrom0to1 (ranged->getDefaultValue()));
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (row.id)->load(), row.defaultValue);
 
