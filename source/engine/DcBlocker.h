@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cmath>
+
+namespace vantles::engine
+{
+/** One-pole high-pass that removes the DC offset of a signal: y = c (x - x1 + y1). */
+struct DcBlocker
+{
+    /** Sets the rate and cutoff in Hz and clears both memories. */
+    void prepare (double newSampleRate, float newCutoff) noexcept
+    {
+        sampleRate = newSampleRate;
+        cutoff = newCutoff;
+        coefficient = newSampleRate > 0.0 ? static_cast<float> (std::exp (-2.0 * 3.141592653589793 * newCutoff / newSampleRate))
+                                          : 0.0f;
+        lastInput = 0.0f;
+        lastOutput = 0.0f;
+    }
+
+    /** Filters one sample. */
+    float process (float x) noexcept
+    {
+        const auto y = coefficient * (x - lastInput + lastOutput);
+        lastInput = x;
+        lastOutput = y;
+        return y;
+    }
+
+    double sampleRate = 44100.0;
+    float cutoff = 10.0f;
+    float coefficient = 0.995f;
+    float lastInput = 0.0f;
+    float lastOutput = 0.0f;
+};
+} // namespace vantles::engine

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "engine/DcBlocker.h"
+#include "engine/DriveStage.h"
+#include "engine/FilterStage.h"
+#include "engine/Lfo.h"
+#include "engine/ModulationMatrix.h"
+#include "engine/NoiseSource.h"
+#include "engine/PdOscillator.h"
+#include "engine/SubOscillator.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+namespace vantles::engine
+{
+/** The synthesizer's single voice: monophonic with glide and legato, every source and stage a left/right pair,
+    oscillators, sub, pre-filter noise, drive and filter at twice the host rate. The processor prepares it,
+    forwards its notes and controller inputs, and asks it to add its output to ranges of a buffer. */
+class VoiceEngine
+{
+public:
+    /** Caches the parameters it reads from the given state, which must outlive the engine. */
+    explicit VoiceEngine (juce::AudioProcessorValueTreeState& parameterState);
+
+    /** Prepares every unit for a host rate and block size; envelopes, the last note and the pitch persist. */
+    void prepare (double newSampleRate, int maximumBlockSize);
+
+    /** Adds the voice's output to the buffer from startSample for numSamples samples; does nothing while silent. */
+    void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+
+    /** Starts a note (MIDI note, velocity 0..1); a legato note only moves the pitch target. */
+    void noteOn (int note, float noteVelocity, bool legato) noexcept;
+
+    /** Releases every envelope; the voice sounds on until the amplitude envelope is idle. */
+    void allNotesOff() noexcept;
+
+    /** The oversampler's latency in host samples, truncated. */
+    int getLatencySamples() const noexcept;
+
+    /** Sets the 31 smoothers' targets from the parameters and controller inputs. */
+    void readParameters() noexcept;
+
+    /** Copies the four matrix slots from their parameters. */
+    void readModSlots() noexcept;
+
+    /** Gives the amplitude, filter and DCW envelopes their current times and levels. */
+    void applyEnvelopeParameters() noexcept;
+
+    /** The choices a block may change: waveforms, noise colour, and drive mode, filter model, drive position
+        and sub routing with their crossfades. */
+    void applyBlockChoices() noexcept;
+
+    /** Every choice at once, without crossfades, with the envelope parameters and the sync switches (note-on). */
+    void applyAllChoices() noexcept;
+
+    /** Recomputes the velocity scalings of the filter envelope and the drive. */
+    void updateVelocityScalings() noexcept;
+
+    /** Recomputes the one-pole glide coefficient from "glideTime". */
+    void updateGlide() noexcept;
+
+    /** Jumps every smoother to its target. */
+    void snapSmoothers() noexcept;
+
+    /** Applies the LFO parameters: the (modulated) rate in Hz, the unmodulated rate that picks the sync
+        division, and the phase offset in degrees. */
+    void updateLfo (float rateHz, float rateParameter, float phaseDegrees) noexcept;
+
+    /** Frequency in Hz of a (fractional) MIDI note. */
+    static float noteToFrequency (float note) noexcept;
+
+    using LinearSmoother = juce::SmoothedValue<float>;
+    using MultiplicativeSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
+
+    /** The 31 smoothed values, one step per host sample. */
+    struct Smoothers
+    {
+        template <typename Function>
+        void forEach (Function&& f)
+        {
+            f (osc1Gain); f (osc2Gain); f (subGain); f (driveDb); f (detuneCents); f (detuneHz); f (osc1DcwDepth);
+            f (osc2DcwDepth); f (drift); f (subDcw); f (cutoff); f (resonance); f (filterEnvAmount); f (outputGain);
+            f (modWheel); f (aftertouch); f (pitchBend); f (lfoRate); f (lfoDepth); f (lfoPhase); f (noiseGain);
+            f (noiseRouting); f (osc1PulseWidth); f (osc2PulseWidth); f (driveMakeup); f (driveOn); f (filterOn);
+            f (filterAttack); f (filterDecay); f (filterSustain); f (filterRelease);
+        }
+
+        LinearSmoother osc1Gain, osc2Gain, subGain, driveDb, detuneCents, detuneHz, osc1DcwDepth, osc2DcwDepth;
+        LinearSmoother drift, subDcw;
+        MultiplicativeSmoother cutoff;
+        LinearSmoother resonance, filterEnvAmount, outputGain, modWheel, aftertouch, pitchBend, lfoRate, lfoDepth;
+        LinearSmoother lfoPhase, noiseGain, noiseRouting, osc1PulseWidth, osc2PulseWidth, driveMakeup, driveOn;
+        LinearSmoother filterOn, filterAttack, filterDecay, filterSustain, filterRelease;
+    };
+
+    using RawValue = std::atomic<float>*;
+
+    /** Raw values of the four parameters of one matrix slot. */
+    struct SlotParameters
+    {
+        RawValue source = nullptr, destination = nullptr, amount = nullptr, curve = nullptr;
+    };
+
+    /** Raw values of one envelope's attack, decay, sustain and release. */
+    struct EnvelopeParameters
+    {
+        RawValue attack = nullptr, decay = nullptr, sustain = nullptr, release = nullptr;
+    };
+
+    /** Raw values of the parameters read at block start and at note-on. */
+    struct VoiceParameters
+    {
+        RawValue osc1Wave = nullptr, osc2Wave = nullptr, osc1Level = nullptr, osc2Level = nullptr;
+        RawValue osc1DcwDepth = nullptr, osc2DcwDepth = nullptr, osc1PulseWidth = nullptr, osc2PulseWidth = nullptr;
+        RawValue syncOsc1 = nullptr, syncOsc2 = nullptr, osc2Detune = nullptr, osc2DetuneHz = nullptr;
+        RawValue detuneMode = nullptr, osc2PhaseOffset = nullptr, oscDrift = nullptr;
+        RawValue subMode = nullptr, subWave = nullptr, subDcwDepth = nullptr, subLevel = nullptr, subRouting = nullptr;
+        RawValue noiseLevel = nullptr, noiseColour = nullptr, noiseRouting = nullptr, mode = nullptr;
+        RawValue driveEnabled = nullptr, drive = nullptr, velToDrive = nullptr, driveGain = nullptr;
+        RawValue driveMode = nullptr, drivePosition = nullptr, filterEnabled = nullptr, filterCutoff = nullptr;
+        RawValue filterReso = nullptr, filterEnvAmount = nullptr, velToFilterEnv = nullptr, filterModel = nullptr;
+        RawValue glideTime = nullptr, phaseMode = nullptr, stereoMode = nullptr, octave = nullptr;
+        RawValue outputGain = nullptr, lfo1Rate = nullptr, lfo1Depth = nullptr, lfo1Phase = nullptr, lfo1Retrig = nullptr;
+    };
+
+    /** What the control step hands to the oversampled loop for one host sample. */
+    struct ControlValues
+    {
+        float osc1Gain = 0.0f, osc2Gain = 0.0f, subGain = 0.0f;
+        float driveMakeup = 1.0f, driveMix = 0.0f, filterMix = 0.0f;
+        float noisePre = 0.0f, noisePost = 0.0f;
+    };
+
+    /** Switches read once per block. */
+    struct BlockSwitches
+    {
+        bool ring = false, detuneInHz = false, monoDetune = false, autoMakeup = false;
+    };
+
+    juce::AudioProcessorValueTreeState* parameters = nullptr;
+
+    PdOscillator osc1Left, osc1Right, osc2Left, osc2Right;
+    SubOscillator subLeft, subRight;
+    DcBlocker mixDcBlockerLeft, mixDcBlockerRight;
+    DcBlocker outputDcBlockerLeft, outputDcBlockerRight;
+    DriveStage driveLeft, driveRight;
+    FilterStage filterLeft, filterRight;
+    NoiseSource noiseLeft, noiseRight;
+    DriveStage driveLeftAlt, driveRightAlt;
+    FilterStage filterLeftAlt, filterRightAlt;
+    juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
+    Lfo lfo;
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+
+    Smoothers smoothed;
+
+    RawValue autoMakeupParameter = nullptr;
+    std::atomic<float> modWheel { 0.0f };
+    std::atomic<float> aftertouch { 0.0f };
+    float pitchBendSemitones = 0.0f;
+    float tempoBpm = 0.0f;
+
+    double sampleRate = 44100.0;
+    float currentPitch = 0.0f;
+    float targetPitch = 0.0f;
+    float glideCoefficient = 1.0f;
+    float velocity = 1.0f;
+    float keyValue = 0.5f;
+    float filterEnvelopeVelocityScale = 1.0f;
+    float driveVelocityScale = 1.0f;
+    int lastNote = -1;
+    int drivePosition = 0, previousDrivePosition = 0;
+    int subRouting = 0, previousSubRouting = 0;
+    int positionFadeRemaining = 0, positionFadeLength = 1;
+    int routingFadeRemaining = 0, routingFadeLength = 1;
+    int fadeInLength = 1, fadeInRemaining = 0;
+
+    std::array<ModSlot, 4> modSlots {};
+    std::array<SlotParameters, 4> slotParameters {};
+    RawValue lfoShapeParameter = nullptr;
+    RawValue lfoSyncParameter = nullptr;
+    juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
+    float lfoRateModulation = 0.0f;
+    float lfoDepthModulation = 0.0f;
+    float osc2PhaseModulation = 0.0f;
+    // amp, filter, osc1Dcw, osc2Dcw
+    std::array<EnvelopeParameters, 4> envelopeParameters {};
+    VoiceParameters voiceParameters;
+
+    juce::AudioBuffer<float> workBuffer;
+    std::vector<float> gainPerSample, noisePostLeft, noisePostRight;
+
+    ControlValues control;
+    BlockSwitches switches;
+    float lastRateParameter = -1.0f; // the rate whose normalised position is cached below
+    float lastRateNormalised = 0.0f;
+
+private:
+    void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void controlStep (int j) noexcept;
+    float processChain (int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
+    void applySourceChoices() noexcept;
+    void resetPhases() noexcept;
+    float shiftedPitch (int note) const noexcept;
+};
+} // namespace vantles::engine
