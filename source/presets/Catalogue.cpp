@@ -1,0 +1,155 @@
+#include "presets/Catalogue.h"
+
+#include <BinaryData.h>
+
+namespace vantles::presets
+{
+namespace
+{
+constexpr int fullSignaturePairs = 6;
+
+void logProblem (const juce::String& message)
+{
+    juce::Logger::writeToLog ("preset manifest: " + message);
+}
+} // namespace
+
+Catalogue Catalogue::load()
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource ("manifest_xml", size);
+    return fromManifestData (data, size);
+}
+
+Catalogue Catalogue::fromManifestData (const void* data, int size)
+{
+    Catalogue catalogue;
+
+    if (data == nullptr || size <= 0)
+    {
+        logProblem ("manifest_xml not embedded in BinaryData");
+        return catalogue;
+    }
+
+    const auto root = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), size));
+
+    if (root == nullptr)
+    {
+        logProblem ("failed to parse embedded manifest_xml");
+        return catalogue;
+    }
+
+    catalogue.parseManifest (*root);
+    return catalogue;
+}
+
+std::vector<const PresetEntry*> Catalogue::allEntries() const
+{
+    std::vector<const PresetEntry*> entries;
+    entries.reserve ((size_t) totalCount());
+
+    for (const auto& category : categories)
+        for (const auto& entry : category.entries)
+            entries.push_back (&entry);
+
+    return entries;
+}
+
+int Catalogue::totalCount() const
+{
+    int total = 0;
+
+    for (const auto& category : categories)
+        total += (int) category.entries.size();
+
+    return total;
+}
+
+void Catalogue::parseManifest (const juce::XmlElement& root)
+{
+    if (! root.hasTagName ("presetManifest"))
+    {
+        logProblem ("root element is '" + root.getTagName() + "', expected 'presetManifest'");
+        return;
+    }
+
+    for (const auto* category : root.getChildWithTagNameIterator ("category"))
+        categories.push_back (parseCategory (*category));
+}
+
+juce::String resourceNameFor (const juce::String& fileName)
+{
+    return fileName.replaceCharacter ('.', '_');
+}
+
+bool hasEmbeddedResource (const juce::String& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+
+    int size = 0;
+    return BinaryData::getNamedResource (resourceNameFor (fileName).toRawUTF8(), size) != nullptr && size > 0;
+}
+
+Category parseCategory (const juce::XmlElement& element)
+{
+    Category category;
+    category.id = element.getStringAttribute ("id");
+    category.name = element.getStringAttribute ("name");
+    category.displayCount = element.getIntAttribute ("displayCount", 0);
+
+    if (category.id.isEmpty())
+        logProblem ("category missing id");
+
+    if (category.name.isEmpty())
+        logProblem ("category '" + category.id + "' missing name");
+
+    for (const auto* preset : element.getChildWithTagNameIterator ("preset"))
+        category.entries.push_back (parseEntry (*preset));
+
+    return category;
+}
+
+PresetEntry parseEntry (const juce::XmlElement& element)
+{
+    PresetEntry entry;
+    entry.xml = element.getStringAttribute ("xml");
+    entry.displayName = element.getStringAttribute ("displayName");
+    entry.flagship = element.getBoolAttribute ("flagship", false);
+
+    if (entry.xml.isEmpty())
+        logProblem ("entry '" + entry.displayName + "' missing xml attribute");
+
+    if (entry.displayName.isEmpty())
+        logProblem ("entry with xml='" + entry.xml + "' missing displayName attribute");
+
+    if (const auto* description = element.getChildByName ("description"))
+        entry.description = description->getAllSubText().trim();
+
+    if (const auto* signature = element.getChildByName ("signature"))
+        parseSignature (*signature, entry);
+
+    if (const auto* preview = element.getChildByName ("preview"))
+        entry.previewSrc = preview->getStringAttribute ("src");
+
+    entry.available = hasEmbeddedResource (entry.xml);
+
+    if (! entry.available)
+        logProblem ("referenced xml '" + entry.xml + "' not available " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94"))
+                    + " entry '" + entry.displayName + "' marked unavailable");
+
+    return entry;
+}
+
+void parseSignature (const juce::XmlElement& element, PresetEntry& entry)
+{
+    for (const auto* pair : element.getChildWithTagNameIterator ("pair"))
+        entry.signature.emplace_back (pair->getStringAttribute ("label"), pair->getStringAttribute ("value"));
+
+    const auto count = (int) entry.signature.size();
+
+    if (count > 0 && count != fullSignaturePairs)
+        logProblem ("'" + entry.displayName + "' has " + juce::String (count) + " signature pairs (expected 0 or "
+                    + juce::String (fullSignaturePairs) + ")");
+}
+} // namespace vantles::presets

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+// The per-user settings file shared by the editor, the preset browser and the standalone wrapper.
+namespace vantles::ui
+{
+/** Key of the editor's scale step (a double; missing means 1.0). */
+inline constexpr const char* displayScaleKey = "displayScale";
+
+/** Key of a preset's favourite flag ("1" or "0"; missing means not a favourite). */
+juce::String favouriteKey (const juce::String& presetId);
+
+/** The options every opener uses, so that all of them address one file. */
+juce::PropertiesFile::Options settingsFileOptions();
+
+/** Opens the settings file; a missing or unreadable file reads as empty. */
+std::unique_ptr<juce::PropertiesFile> openSettingsFile();
+
+/** Writes one key and saves at once, after taking in what other openers have saved, so their keys survive. */
+void storeSetting (juce::PropertiesFile& file, const juce::String& key, const juce::var& value);
+} // namespace vantles::ui

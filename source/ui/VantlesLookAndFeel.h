@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantles::ui
+{
+/** The editor's look and feel: JUCE's V4 colours with the editor's text styles in every font getter. */
+class VantlesLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+    juce::Font getPopupMenuFont() override;
+    juce::Font getComboBoxFont (juce::ComboBox& comboBox) override;
+    juce::Font getLabelFont (juce::Label& label) override;
+    juce::Font getSliderPopupFont (juce::Slider& slider) override;
+};
+} // namespace vantles::ui

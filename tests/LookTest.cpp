@@ -1,0 +1,175 @@
+#include "ui/Fonts.h"
+#include "ui/VantlesLookAndFeel.h"
+
+#include <BinaryData.h>
+#include <gtest/gtest.h>
+
+using namespace vantles::ui;
+
+namespace
+{
+void expectStyleFont (const juce::Font& font, fonts::Style style, float height)
+{
+    const auto& s = fonts::spec (style);
+    EXPECT_EQ (font.getTypefacePtr().get(), fonts::typeface (s.typefaceIndex).get());
+    EXPECT_FLOAT_EQ (font.getHeight(), height);
+    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), s.tracking / s.height);
+}
+} // namespace
+
+TEST (LookFonts, OutOfRangeStyleIsStyleThree)
+{
+    for (int style : { -1, 10, 1000 })
+    {
+        SCOPED_TRACE (style);
+        const auto& s = fonts::spec (style);
+        EXPECT_EQ (&s, &fonts::spec (3));
+        EXPECT_EQ (s.typefaceIndex, 0);
+        EXPECT_FLOAT_EQ (s.height, 14.0f);
+        EXPECT_FLOAT_EQ (s.tracking, 0.0f);
+        EXPECT_FALSE (s.upperCase);
+    }
+}
+
+TEST (LookFonts, StyledTextUpperCasesOnlyUpperCaseStyles)
+{
+    struct Case { int style; const char* in; const char* out; };
+    const Case cases[] = { { 2, "Load preset", "LOAD PRESET" }, { 6, "cutoff", "CUTOFF" }, { 3, "Load preset", "Load preset" },
+                           { -1, "Load preset", "Load preset" }, { 10, "mixed Case", "mixed Case" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.style);
+        EXPECT_EQ (fonts::styledText (c.style, c.in), juce::String (c.out));
+    }
+}
+
+TEST (LookFonts, UpperCaseStyleMeasuresTheUpperCasedText)
+{
+    EXPECT_EQ (fonts::textWidth (6, "cutoff"), fonts::textWidth (6, "CUTOFF"));
+    EXPECT_GT (fonts::textWidth (6, "cutoff"), 0);
+    EXPECT_LT (fonts::textWidth (3, "cutoff"), fonts::textWidth (3, "CUTOFF"));
+    EXPECT_EQ (fonts::textWidth (3, ""), 0);
+
+    // Rounded up from the laid-out width of the style's font.
+    const auto exact = fonts::stringWidth (fonts::makeFont (fonts::spec (0)), "VANTLES");
+    EXPECT_EQ (fonts::textWidth (0, "VANTLES"), (int) std::ceil (exact));
+}
+
+TEST (LookFonts, TrackingBecomesKerningFactor)
+{
+    EXPECT_FLOAT_EQ (fonts::makeFont (fonts::spec (0)).getExtraKerningFactor(), 0.08f);
+
+    for (int style : { 1, 3, 4, 5, 9 })
+    {
+        SCOPED_TRACE (style);
+        EXPECT_EQ (fonts::makeFont (fonts::spec (style)).getExtraKerningFactor(), 0.0f);
+    }
+}
+
+TEST (LookFonts, EveryStyleIsSetInItsEmbeddedCut)
+{
+    for (int style = 0; style < 10; ++style)
+    {
+        SCOPED_TRACE (style);
+        expectStyleFont (fonts::makeFont (fonts::spec (style)), style, fonts::spec (style).height);
+    }
+}
+
+TEST (LookFonts, MissingCutFallsBackToItsFamily)
+{
+    const fonts::FontSpec semibold { 99, "Inter", "Semi Bold", 12.0f, 0.96f, false };
+    const auto font = fonts::makeFont (semibold);
+    EXPECT_EQ (font.getTypefaceName(), "Inter");
+    EXPECT_EQ (font.getTypefaceStyle(), "Semi Bold");
+    EXPECT_FLOAT_EQ (font.getHeight(), 12.0f);
+    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.08f);
+
+    const auto regular = fonts::makeFont ({ -1, "JetBrains Mono", "Regular", 11.0f, 0.0f, false });
+    EXPECT_EQ (regular.getTypefaceName(), "JetBrains Mono");
+    EXPECT_EQ (regular.getStyleFlags(), juce::Font::plain);
+    EXPECT_FLOAT_EQ (regular.getHeight(), 11.0f);
+}
+
+TEST (LookFonts, EachCutIsCreatedOnceFromItsBytes)
+{
+    const char* families[] = { "Inter", "Inter", "Inter", "Inter", "JetBrains Mono", "JetBrains Mono" };
+
+    for (int cut = 0; cut < 6; ++cut)
+    {
+        SCOPED_TRACE (cut);
+        const auto face = fonts::typeface (cut);
+        ASSERT_NE (face, nullptr);
+        EXPECT_EQ (face.get(), fonts::typeface (cut).get());
+        EXPECT_EQ (face->getName(), families[cut]);
+    }
+
+    EXPECT_EQ (fonts::typeface (-1), nullptr);
+    EXPECT_EQ (fonts::typeface (6), nullptr);
+}
+
+TEST (LookFonts, BytesThatAreNoFontGiveNoTypeface)
+{
+    const char garbage[] = "this is certainly not an OpenType font file";
+    EXPECT_EQ (fonts::createTypeface (garbage, sizeof (garbage)), nullptr);
+    EXPECT_EQ (fonts::createTypeface (nullptr, 100), nullptr);
+    EXPECT_EQ (fonts::createTypeface (BinaryData::InterBold_otf, 8), nullptr);
+    EXPECT_NE (fonts::createTypeface (BinaryData::InterBold_otf, (size_t) BinaryData::InterBold_otfSize), nullptr);
+}
+
+TEST (LookResources, LookupByName)
+{
+    struct Case { const char* name; int size; };
+    const Case cases[] = { { "InterRegular_otf", 258992 }, { "JetBrainsMonoBold_ttf", 208676 },
+                           { "manifest.xml", 0 }, { "", 0 }, { nullptr, 0 }, { "manifest", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name == nullptr ? "null" : c.name);
+        int size = -1;
+        const auto* data = BinaryData::getNamedResource (c.name, size);
+        EXPECT_EQ (size, c.size);
+        EXPECT_EQ (data != nullptr, c.size > 0);
+    }
+
+    int size = 0;
+    const auto* manifest = BinaryData::getNamedResource ("manifest_xml", size);
+    ASSERT_NE (manifest, nullptr);
+    EXPECT_TRUE (juce::String::fromUTF8 (manifest, size).contains ("<presetManifest"));
+}
+
+TEST (LookAndFeel, TextButtonFontFollowsLabelAndHeight)
+{
+    struct Case { int height; const char* text; int style; float fontHeight; };
+    const Case cases[] = {
+        { 30, "OK", 6, 10.0f },     { 30, "Cancel", 3, 14.0f }, { 18, "Cancel", 6, 10.0f },
+        { 12, "Cancel", 6, 8.0f },  { 30, "LOAD", 6, 10.0f },   { 24, "Cancel", 6, 10.0f },
+        { 30, "Loads", 3, 14.0f },  { 30, "SAVE AS", 3, 14.0f }, { 19, "ab", 6, 11.0f },
+    };
+
+    VantlesLookAndFeel lookAndFeel;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + " at " + juce::String (c.height));
+        juce::TextButton button (c.text);
+        expectStyleFont (lookAndFeel.getTextButtonFont (button, c.height), c.style, c.fontHeight);
+    }
+}
+
+TEST (LookAndFeel, OtherFontsComeFromTheStyles)
+{
+    VantlesLookAndFeel lookAndFeel;
+    juce::ComboBox comboBox;
+    juce::Slider slider;
+    juce::Label label;
+    label.setFont (juce::Font (23.0f));
+
+    expectStyleFont (lookAndFeel.getAlertWindowTitleFont(), 1, 20.0f);
+    expectStyleFont (lookAndFeel.getAlertWindowMessageFont(), 3, 14.0f);
+    expectStyleFont (lookAndFeel.getAlertWindowFont(), 3, 14.0f);
+    expectStyleFont (lookAndFeel.getPopupMenuFont(), 3, 14.0f);
+    expectStyleFont (lookAndFeel.getComboBoxFont (comboBox), 5, 11.0f);
+    expectStyleFont (lookAndFeel.getSliderPopupFont (slider), 5, 11.0f);
+    EXPECT_EQ (lookAndFeel.getLabelFont (label), label.getFont());
+}
