@@ -147,7 +147,7 @@ TEST (ParameterLayout, MatchesTheTableInOrder)
         expectNear (row.atHalf, realAt (0.5f));
         expectNear (row.atOne, realAt (1.0f));
         expectNear (row.defaultValue, range.convertFrom0to1 (ranged->getDefaultValue()));
-        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (row.id)->load(), row.defaultValue);
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (row.id)->load(), row.defaultValue);
 
         switch (row.kind)
         {
@@ -180,14 +180,14 @@ TEST (ParameterLayout, LogRangeSkews)
 TEST (ParameterLayout, ChoiceItemsAreTheLists)
 {
     VantlesAudioProcessor processor;
-    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("osc1Wave"));
+    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("osc1Wave"));
     ASSERT_NE (wave, nullptr);
     EXPECT_EQ (wave->choices.joinIntoString (","), "saw,square,pulse,sinepulse,halfsine,ressaw,restriangle,restrapezoid,pwm");
-    auto* dest = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("mod3Dest"));
+    auto* dest = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod3Dest"));
     ASSERT_NE (dest, nullptr);
     EXPECT_EQ (dest->choices.size(), 23);
     EXPECT_EQ (dest->choices[11], "osc2 detune hz");
-    auto* source = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("mod2Source"));
+    auto* source = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod2Source"));
     ASSERT_NE (source, nullptr);
     EXPECT_EQ (source->choices.joinIntoString (","), "off,velocity,key,mod wheel,aftertouch,lfo 1,dcw env osc 1,dcw env osc 2");
 }

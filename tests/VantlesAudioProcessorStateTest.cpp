@@ -1,0 +1,356 @@
+#include "ProcessorTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vantles::test;
+
+namespace
+{
+juce::MemoryBlock saveState (VantlesAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> savedDocument (VantlesAudioProcessor& processor)
+{
+    const auto block = saveState (processor);
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+void restoreState (VantlesAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock wrap (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+    return block;
+}
+
+// JUCE's binary state: a magic number, the text length, then the text with its terminating zero.
+juce::MemoryBlock binaryWithText (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+    return out.getMemoryBlock();
+}
+
+juce::String paramXml (const juce::String& id, const juce::String& value)
+{
+    return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+}
+
+std::vector<juce::String> attributeNames (const juce::XmlElement& element)
+{
+    std::vector<juce::String> names;
+
+    for (auto i = 0; i < element.getNumAttributes(); ++i)
+        names.push_back (element.getAttributeName (i));
+
+    return names;
+}
+
+void moveController (VantlesAudioProcessor& processor, int cc, int value)
+{
+    processBlock (processor, blockSize, { { 0, controller (cc, value) } });
+}
+} // namespace
+
+TEST (VantlesAudioProcessorState, FreshProcessorSavesTheDocumentShape)
+{
+    VantlesAudioProcessor processor;
+    const auto document = savedDocument (processor);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "PARAMS");
+    ASSERT_EQ (document->getNumChildElements(), 83);
+
+    // One "PARAM" per parameter, in the order the parameter tree keeps them.
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        SCOPED_TRACE (ranged->paramID.toStdString());
+        const auto* param = document->getChildByAttribute ("id", ranged->paramID);
+        ASSERT_NE (param, nullptr);
+        EXPECT_EQ (param->getTagName(), "PARAM");
+        EXPECT_EQ (attributeNames (*param), (std::vector<juce::String> { "id", "value" }));
+        EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), ranged->convertFrom0to1 (ranged->getDefaultValue()));
+    }
+
+    for (auto i = 0; i < 82; ++i)
+        EXPECT_EQ (document->getChildElement (i)->getTagName(), "PARAM");
+
+    EXPECT_EQ (document->getChildByAttribute ("id", "filterCutoff")->getStringAttribute ("value"), "20000.0");
+    EXPECT_EQ (document->getChildByAttribute ("id", "outputGain")->getStringAttribute ("value"), "-6.0");
+
+    const auto* ui = document->getChildElement (82);
+    EXPECT_EQ (ui->getTagName(), "UISTATE");
+    EXPECT_EQ (attributeNames (*ui), (std::vector<juce::String> { "presetDirty", "activeView" }));
+    EXPECT_EQ (ui->getStringAttribute ("presetDirty"), "0");
+    EXPECT_EQ (ui->getStringAttribute ("activeView"), "0");
+
+    // The preset document is the parameter part alone.
+    const auto preset = processor.createStateXml();
+    EXPECT_EQ (preset->getTagName(), "PARAMS");
+    EXPECT_EQ (preset->getNumChildElements(), 82);
+    EXPECT_EQ (preset->getChildByName ("UISTATE"), nullptr);
+}
+
+TEST (VantlesAudioProcessorState, LearnedControllersTravelToANewProcessor)
+{
+    VantlesAudioProcessor source;
+    prepare (source, blockSize);
+    source.beginLearn ("filterCutoff");
+    moveController (source, 74, 64);
+    source.beginLearn ("drive");
+    moveController (source, 1, 0);
+
+    const auto document = savedDocument (source);
+    ASSERT_EQ (document->getNumChildElements(), 84);
+    const auto* learned = document->getChildByName ("MIDILEARN");
+    ASSERT_NE (learned, nullptr);
+    EXPECT_EQ (document->getChildElement (82), learned);
+    ASSERT_EQ (learned->getNumChildElements(), 2);
+    // Ascending controller order.
+    EXPECT_EQ (learned->getChildElement (0)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<MAP cc=\"1\" param=\"drive\"/>");
+    EXPECT_EQ (learned->getChildElement (1)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<MAP cc=\"74\" param=\"filterCutoff\"/>");
+
+    VantlesAudioProcessor restored;
+    prepare (restored, blockSize);
+    restoreState (restored, saveState (source));
+    EXPECT_FLOAT_EQ (rawValue (restored, "filterCutoff"), rawValue (source, "filterCutoff"));
+
+    moveController (restored, 74, 127);
+    EXPECT_FLOAT_EQ (rawValue (restored, "filterCutoff"), 20000.0f);
+    moveController (restored, 1, 127);
+    EXPECT_FLOAT_EQ (rawValue (restored, "drive"), 24.0f);
+    EXPECT_FLOAT_EQ (restored.engine.modWheel.load(), 1.0f);
+
+    // A document without "MIDILEARN" clears every mapping.
+    VantlesAudioProcessor plain;
+    restoreState (restored, saveState (plain));
+    moveController (restored, 74, 0);
+    moveController (restored, 1, 127);
+    EXPECT_FLOAT_EQ (rawValue (restored, "filterCutoff"), 20000.0f);
+    EXPECT_FLOAT_EQ (rawValue (restored, "drive"), 0.0f);
+    EXPECT_EQ (savedDocument (restored)->getChildByName ("MIDILEARN"), nullptr);
+}
+
+TEST (VantlesAudioProcessorState, PresetIdentityRoundTripsWithOneUiState)
+{
+    VantlesAudioProcessor processor;
+    processor.setPresetInfo ("Murk", "factory:murk.xml");
+    setParameter (processor, "drive", 5.0f);
+    ASSERT_TRUE (processor.presetDirty);
+
+    VantlesAudioProcessor second;
+    restoreState (second, saveState (processor));
+    EXPECT_EQ (second.getPresetName(), "Murk");
+    EXPECT_EQ (second.getPresetSource(), "factory:murk.xml");
+    EXPECT_TRUE (second.presetDirty);
+    EXPECT_FLOAT_EQ (rawValue (second, "drive"), 5.0f);
+
+    second.setPresetInfo ("Mine", "user:/tmp/Mine.xml");
+    const auto document = savedDocument (second);
+    EXPECT_EQ (document->getNumChildElements(), 83);
+    const auto* ui = document->getChildByName ("UISTATE");
+    EXPECT_EQ (attributeNames (*ui), (std::vector<juce::String> { "presetName", "presetSource", "presetDirty", "activeView" }));
+
+    VantlesAudioProcessor third;
+    restoreState (third, saveState (second));
+    EXPECT_EQ (third.getPresetName(), "Mine");
+    EXPECT_EQ (third.getPresetSource(), "user:/tmp/Mine.xml");
+    EXPECT_FALSE (third.presetDirty);
+    EXPECT_EQ (savedDocument (third)->getNumChildElements(), 83);
+}
+
+TEST (VantlesAudioProcessorState, UnreadableDataChangesNothing)
+{
+    const auto validXml = "<PARAMS>" + paramXml ("osc2Level", "-20") + "</PARAMS>";
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::MemoryBlock()> make;
+    };
+
+    const Case cases[] = {
+        { "empty", [] { return juce::MemoryBlock(); } },
+        { "eight bytes", [&] { auto b = wrap (validXml); b.setSize (8); return b; } },
+        { "wrong magic", [&] { auto b = wrap (validXml); b[0] = (char) (b[0] ^ 1); return b; } },
+        { "zero length", [&] { auto b = wrap (validXml); b[4] = b[5] = b[6] = b[7] = 0; return b; } },
+        { "not XML", [] { return binaryWithText ("this is not xml"); } },
+        { "text only", [] { return binaryWithText ("plain words"); } },
+    };
+
+    // The hand-made format itself is readable.
+    const auto readable = binaryWithText (validXml);
+    ASSERT_NE (juce::AudioProcessor::getXmlFromBinary (readable.getData(), (int) readable.getSize()), nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VantlesAudioProcessor processor;
+        prepare (processor, blockSize);
+        processor.setPresetInfo ("Kept", "user:/kept.xml");
+        setParameter (processor, "osc2Level", -10.0f);
+        processor.beginLearn ("drive");
+        moveController (processor, 20, 0);
+        processBlock (processor, blockSize, { { 0, noteOn (60) } });
+
+        const auto data = c.make();
+        restoreState (processor, data);
+
+        EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -10.0f);
+        EXPECT_EQ (processor.getPresetName(), "Kept");
+        EXPECT_TRUE (processor.presetDirty);
+        moveController (processor, 20, 127);
+        EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 24.0f);
+        EXPECT_EQ (processor.currentNote.load(), 60); // no reset was requested
+    }
+}
+
+TEST (VantlesAudioProcessorState, BadValuesFallBackToDefaults)
+{
+    struct Case
+    {
+        const char* value;
+        float expected;
+    };
+
+    // "1e40" is finite as a double but not as a float; finite values outside the range are limited to it.
+    const Case cases[] = { { "1e40", -60.0f }, { "-1e40", -60.0f }, { "nan", -60.0f }, { "inf", -60.0f },
+                           { "-3", -3.0f },    { "100", 6.0f },     { "-1e30", -60.0f } };
+
+    for (const auto viaState : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (viaState ? "state " : "preset ") + c.value);
+            VantlesAudioProcessor processor;
+            prepare (processor, blockSize);
+            processBlock (processor, blockSize, { { 0, noteOn (60) } });
+            setParameter (processor, "osc2Level", -12.0f);
+            setParameter (processor, "drive", 7.0f);
+
+            const auto xml = "<PARAMS>" + paramXml ("osc2Level", c.value) + paramXml ("bogus", "nan") + paramXml ("drive", "3")
+                           + "</PARAMS>";
+
+            if (viaState)
+                restoreState (processor, wrap (xml));
+            else
+                processor.applyPresetState (*juce::parseXML (xml));
+
+            EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), c.expected);
+            EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 3.0f);
+            EXPECT_FALSE (processor.presetDirty);
+
+            // A restored state silences the voice at the next block; a preset keeps the held note.
+            processBlock (processor, blockSize);
+            EXPECT_EQ (processor.currentNote.load(), viaState ? -1 : 60);
+        }
+    }
+}
+
+TEST (VantlesAudioProcessorState, SanitiseReplacesOnlyNonFiniteKnownValues)
+{
+    VantlesAudioProcessor processor;
+    juce::ValueTree tree ("PARAMS");
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "filterCutoff" }, { "value", "1e39" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "bogus" }, { "value", "nan" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", "99" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" } }), nullptr);
+
+    processor.sanitiseState (tree);
+    EXPECT_EQ (tree.getChild (0)["value"].toString(), "20000.0");
+    EXPECT_EQ (tree.getChild (1)["value"].toString(), "nan");
+    EXPECT_EQ (tree.getChild (2)["value"].toString(), "99");
+    EXPECT_FALSE (tree.getChild (3).hasProperty ("value"));
+}
+
+TEST (VantlesAudioProcessorState, DirtyFlagFollowsChangesNotInstalls)
+{
+    VantlesAudioProcessor processor;
+    EXPECT_FALSE (processor.presetDirty);
+
+    setParameter (processor, "drive", 3.0f);
+    EXPECT_TRUE (processor.presetDirty);
+
+    processor.applyPresetState (*juce::parseXML ("<PARAMS>" + paramXml ("drive", "9") + "</PARAMS>"));
+    EXPECT_FALSE (processor.presetDirty);
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 9.0f);
+
+    processor.setPresetName ("Renamed");
+    EXPECT_FALSE (processor.presetDirty);
+    setParameter (processor, "drive", 1.0f);
+    processor.setPresetName ("Renamed again");
+    EXPECT_TRUE (processor.presetDirty);
+
+    processor.setPresetInfo ("Saved", "user:/saved.xml");
+    EXPECT_FALSE (processor.presetDirty);
+
+    // A learned controller marks the preset modified too.
+    prepare (processor, blockSize);
+    processor.beginLearn ("drive");
+    moveController (processor, 30, 100);
+    EXPECT_TRUE (processor.presetDirty);
+
+    restoreState (processor, wrap ("<PARAMS><UISTATE presetDirty=\"0\"/></PARAMS>"));
+    EXPECT_FALSE (processor.presetDirty);
+    restoreState (processor, wrap ("<PARAMS><UISTATE presetDirty=\"1\"/></PARAMS>"));
+    EXPECT_TRUE (processor.presetDirty);
+}
+
+TEST (VantlesAudioProcessorState, UnlistedParametersKeepTheirValueThroughSaveAndRestore)
+{
+    VantlesAudioProcessor processor;
+    setParameter (processor, "filterEnabled", 0.0f);
+    setParameter (processor, "lfoSyncBpm", 90.0f);
+
+    // A preset that lists only some parameters leaves the others as they were.
+    processor.applyPresetState (*juce::parseXML ("<PARAMS>" + paramXml ("drive", "4") + "</PARAMS>"));
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterEnabled"), 0.0f);
+    EXPECT_FALSE (processor.presetDirty);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+
+    const auto document = savedDocument (processor);
+
+    for (auto* param : document->getChildWithTagNameIterator ("PARAM"))
+        EXPECT_TRUE (param->hasAttribute ("value")) << param->getStringAttribute ("id");
+
+    EXPECT_EQ (processor.createStateXml()->getChildByAttribute ("id", "filterEnabled")->getStringAttribute ("value"), "0.0");
+
+    VantlesAudioProcessor restored;
+    restoreState (restored, saveState (processor));
+    EXPECT_FLOAT_EQ (rawValue (restored, "filterEnabled"), 0.0f);
+    EXPECT_FLOAT_EQ (rawValue (restored, "lfoSyncBpm"), 90.0f);
+    EXPECT_FLOAT_EQ (rawValue (restored, "drive"), 4.0f);
+}
+
+TEST (VantlesAudioProcessorState, PresetWithoutParametersOnlyClearsTheModifiedMark)
+{
+    VantlesAudioProcessor processor;
+    setParameter (processor, "drive", 2.0f);
+    processor.setPresetInfo ("Name", "factory:name.xml");
+    setParameter (processor, "drive", 3.0f);
+
+    processor.applyPresetState (juce::XmlElement ("SOMETHING"));
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 3.0f);
+    EXPECT_FALSE (processor.presetDirty);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_EQ (processor.getPresetName(), "Name");
+
+    // Whatever the installed document was called, the state stays a "PARAMS" document.
+    const auto document = savedDocument (processor);
+    EXPECT_EQ (document->getTagName(), "PARAMS");
+    EXPECT_EQ (document->getNumChildElements(), 83);
+}

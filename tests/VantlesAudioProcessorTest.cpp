@@ -1,0 +1,345 @@
+#include "ProcessorTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace vantles::test;
+
+namespace
+{
+struct PreparedProcessor
+{
+    explicit PreparedProcessor (int maximumBlockSize = blockSize) { prepare (processor, maximumBlockSize); }
+    VantlesAudioProcessor processor;
+};
+
+class FixedPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedPlayHead (std::optional<double> tempo) : bpm (tempo) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+
+        if (bpm)
+            info.setBpm (*bpm);
+
+        return info;
+    }
+
+private:
+    std::optional<double> bpm;
+};
+} // namespace
+
+TEST (VantlesAudioProcessor, ReportsItsIdentityAndLayouts)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    EXPECT_EQ (processor.getName(), "Vantles");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), processor.engine.getLatencySamples());
+    EXPECT_EQ (processor.getLatencySamples(), 3);
+
+    struct Case
+    {
+        juce::AudioChannelSet output;
+        bool supported;
+    };
+
+    const Case cases[] = {
+        { juce::AudioChannelSet::mono(), true },
+        { juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::createLCR(), false },
+        { juce::AudioChannelSet::quadraphonic(), false },
+        { juce::AudioChannelSet::disabled(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.output.getDescription().toStdString());
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported);
+    }
+}
+
+TEST (VantlesAudioProcessor, ReleasedKeysReturnToTheLastKeyStillHeld)
+{
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<TimedMessage> messages;
+        int expectedNote;
+    };
+
+    // Each case is played in one block; both the scope's note and the engine's note are checked.
+    const Case cases[] = {
+        { "sounding key released", { { 0, noteOn (60) }, { 10, noteOn (64) }, { 20, noteOff (64) } }, 60 },
+        { "other key released", { { 0, noteOn (60) }, { 10, noteOn (64) }, { 20, noteOff (60) } }, 64 },
+        { "velocity 0 is a release", { { 0, noteOn (60) }, { 10, noteOn (64) }, { 20, noteOn (64, 0) } }, 60 },
+        { "last key released", { { 0, noteOn (60) }, { 10, noteOn (64) }, { 20, noteOff (60) }, { 30, noteOff (64) } }, -1 },
+        { "three keys, middle then top released",
+          { { 0, noteOn (60) }, { 5, noteOn (62) }, { 10, noteOn (64) }, { 15, noteOff (62) }, { 20, noteOff (64) } }, 60 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PreparedProcessor p;
+        const auto buffer = processBlock (p.processor, blockSize, c.messages);
+        EXPECT_EQ (p.processor.currentNote.load(), c.expectedNote);
+        EXPECT_EQ (p.processor.engine.lastNote, c.expectedNote);
+        // The voice sounds on through the return and through the release that follows the last key.
+        EXPECT_GT (peak (buffer, 64, blockSize - 64), 0.01f);
+    }
+}
+
+TEST (VantlesAudioProcessor, LegatoSwitchDecidesWhetherASecondKeyRetriggers)
+{
+    for (const auto legato : { false, true })
+    {
+        SCOPED_TRACE (legato ? "legato" : "retrigger");
+        PreparedProcessor p;
+        auto& processor = p.processor;
+        setParameter (processor, "legato", legato ? 1.0f : 0.0f);
+        setParameter (processor, "ampDecay", 0.01f);
+        setParameter (processor, "ampSustain", 0.2f);
+
+        processBlock (processor, blockSize, { { 0, noteOn (60) } });
+
+        for (auto i = 0; i < 40; ++i) // settle on the sustain level
+            processBlock (processor, blockSize);
+
+        const auto sustained = peak (processBlock (processor, blockSize), 0, blockSize);
+        const auto next = processBlock (processor, blockSize, { { 0, noteOn (62) } });
+        const auto ratio = peak (next, 0, blockSize) / sustained;
+
+        if (legato)
+            EXPECT_LT (ratio, 1.3f);
+        else
+            EXPECT_GT (ratio, 3.0f); // the envelope attacks again toward full level
+    }
+}
+
+TEST (VantlesAudioProcessor, AllNotesOffAndAllSoundOffSilenceButKeepALearnPending)
+{
+    for (const auto cc : { 120, 123 })
+    {
+        SCOPED_TRACE (cc);
+        PreparedProcessor p;
+        auto& processor = p.processor;
+        processor.beginLearn ("filterCutoff");
+        processBlock (processor, blockSize, { { 0, noteOn (60) }, { 10, noteOn (64) }, { 20, controller (cc, 0) } });
+
+        EXPECT_EQ (processor.currentNote.load(), -1);
+        EXPECT_EQ (processor.engine.lastNote, -1);
+        EXPECT_TRUE (processor.isLearning ("filterCutoff"));
+
+        // The stack is empty: a new key starts from silence without legato and its release ends the note.
+        processBlock (processor, blockSize, { { 0, noteOn (67) }, { 10, noteOff (67) } });
+        EXPECT_EQ (processor.currentNote.load(), -1);
+
+        processBlock (processor, blockSize, { { 0, controller (74, 127) } });
+        EXPECT_FALSE (processor.isLearning ("filterCutoff"));
+        EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20000.0f);
+    }
+}
+
+TEST (VantlesAudioProcessor, PitchWheelCoversTwoSemitones)
+{
+    struct Case
+    {
+        int wheel;
+        float semitones;
+    };
+
+    const Case cases[] = { { 0, -2.0f }, { 8192, 0.0f }, { 16383, 1.9997559f }, { 4096, -1.0f } };
+
+    PreparedProcessor p;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.wheel);
+        processBlock (p.processor, blockSize, { { 3, juce::MidiMessage::pitchWheel (5, c.wheel) } });
+        EXPECT_FLOAT_EQ (p.processor.engine.pitchBendSemitones, c.semitones);
+    }
+}
+
+TEST (VantlesAudioProcessor, ControllerOneDrivesALearnedParameterAndTheModWheel)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+
+    processBlock (processor, blockSize, { { 0, controller (1, 127) } });
+    EXPECT_FLOAT_EQ (processor.engine.modWheel.load(), 1.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20000.0f);
+
+    EXPECT_EQ (processor.beginLearn ("filterCutoff"), 40);
+    EXPECT_TRUE (processor.isLearning ("filterCutoff"));
+    processBlock (processor, blockSize, { { 0, controller (1, 0) } });
+    EXPECT_FALSE (processor.isLearning ("filterCutoff"));
+    EXPECT_FLOAT_EQ (processor.engine.modWheel.load(), 0.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20.0f);
+
+    processBlock (processor, blockSize, { { 0, controller (1, 127) } });
+    EXPECT_FLOAT_EQ (processor.engine.modWheel.load(), 1.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20000.0f);
+
+    // A choice parameter learned on another controller steps through its items across the travel.
+    processor.beginLearn ("osc1Wave");
+    processBlock (processor, blockSize, { { 0, controller (20, 127) } });
+    EXPECT_FLOAT_EQ (rawValue (processor, "osc1Wave"), 8.0f);
+    EXPECT_FLOAT_EQ (processor.engine.modWheel.load(), 1.0f);
+
+    processBlock (processor, blockSize, { { 0, juce::MidiMessage::channelPressureChange (1, 127) } });
+    EXPECT_FLOAT_EQ (processor.engine.aftertouch.load(), 1.0f);
+}
+
+TEST (VantlesAudioProcessor, LearnIdentifiersAndCancel)
+{
+    VantlesAudioProcessor processor;
+    EXPECT_EQ (processor.findParameterIndex ("osc1Wave"), 0);
+    EXPECT_EQ (processor.findParameterIndex ("matrix4Curve"), 81);
+    EXPECT_EQ (processor.findParameterIndex ("nothing"), -1);
+
+    processor.beginLearn ("legato");
+    EXPECT_TRUE (processor.isLearning ("legato"));
+    EXPECT_FALSE (processor.isLearning ("drive"));
+    processor.beginLearn ("drive");
+    EXPECT_FALSE (processor.isLearning ("legato"));
+    EXPECT_TRUE (processor.isLearning ("drive"));
+    EXPECT_EQ (processor.beginLearn ("nothing"), -1);
+    EXPECT_FALSE (processor.isLearning ("drive"));
+    EXPECT_FALSE (processor.isLearning ("nothing"));
+    processor.beginLearn ("drive");
+    processor.cancelLearn();
+    EXPECT_FALSE (processor.isLearning ("drive"));
+}
+
+TEST (VantlesAudioProcessor, TempoComesFromTheHostElseTheSyncParameter)
+{
+    struct Case
+    {
+        std::optional<double> hostTempo;
+        bool hasPlayHead;
+        float expected;
+    };
+
+    const Case cases[] = { { {}, false, 97.0f }, { {}, true, 97.0f }, { 300.0, true, 300.0f }, { 20.0, true, 20.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        PreparedProcessor p;
+        setParameter (p.processor, "lfoSyncBpm", 97.0f);
+        FixedPlayHead head (c.hostTempo);
+        p.processor.setPlayHead (c.hasPlayHead ? &head : nullptr);
+        processBlock (p.processor, blockSize);
+        EXPECT_FLOAT_EQ (p.processor.engine.tempoBpm, c.expected);
+        p.processor.setPlayHead (nullptr);
+    }
+}
+
+TEST (VantlesAudioProcessor, ScopeReceivesTheMonoMix)
+{
+    for (const auto numChannels : { 1, 2 })
+    {
+        SCOPED_TRACE (numChannels);
+        VantlesAudioProcessor processor;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+
+        float scope[1024];
+        EXPECT_EQ (processor.readScope (scope), 0); // nothing before the first prepare
+
+        prepare (processor, 512);
+        setParameter (processor, "stereoMode", 0.0f);
+        setParameter (processor, "osc2Level", 0.0f);
+        setParameter (processor, "osc2Detune", 30.0f);
+        const auto buffer = processBlock (processor, 512, { { 0, noteOn (57) } }, numChannels);
+
+        ASSERT_EQ (processor.readScope (scope), 512);
+        EXPECT_EQ (processor.readScope (scope + 512), 0);
+        const auto* left = buffer.getReadPointer (0);
+        const auto* right = buffer.getReadPointer (numChannels - 1);
+
+        for (auto i = 0; i < 512; ++i)
+            ASSERT_FLOAT_EQ (scope[i], (left[i] + right[i]) * 0.5f) << i;
+
+        EXPECT_GT (peak (buffer, 0, 512), 0.01f);
+    }
+}
+
+TEST (VantlesAudioProcessor, BlocksLongerThanAnnouncedRenderInPieces)
+{
+    constexpr int longBlock = 5000;
+    constexpr int notePosition = 3333;
+
+    // The same phrase through a processor prepared for the whole block and one prepared for 256 samples.
+    PreparedProcessor reference (longBlock);
+    PreparedProcessor small (blockSize);
+    const auto expected = processBlock (reference.processor, longBlock, { { notePosition, noteOn (45) } });
+    const auto actual = processBlock (small.processor, longBlock, { { notePosition, noteOn (45) } });
+
+    EXPECT_EQ (peak (actual, 0, notePosition + 1), 0.0f); // the note starts at its own sample, faded in from 0
+    EXPECT_GT (peak (actual, notePosition + 1, 16), 0.0f);
+
+    for (auto channel = 0; channel < 2; ++channel)
+        for (auto i = 0; i < longBlock; ++i)
+            ASSERT_NEAR (actual.getSample (channel, i), expected.getSample (channel, i), 1.0e-5f) << channel << " " << i;
+
+    // The scope keeps the newest samples that fit.
+    std::vector<float> scope;
+    float chunk[1024];
+
+    while (const auto n = small.processor.readScope (chunk))
+        scope.insert (scope.end(), chunk, chunk + n);
+
+    ASSERT_EQ ((int) scope.size(), 4095);
+
+    for (auto i = 0; i < 4095; ++i)
+    {
+        const auto j = longBlock - 4095 + i;
+        ASSERT_FLOAT_EQ (scope[(size_t) i], (actual.getSample (0, j) + actual.getSample (1, j)) * 0.5f) << i;
+    }
+}
+
+TEST (VantlesAudioProcessor, MidiOutsideTheBlockIsClampedAndKeptInOrder)
+{
+    PreparedProcessor p;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (noteOn (60), blockSize + 100); // past the end: applied at the end
+    p.processor.processBlock (buffer, midi);
+    EXPECT_EQ (p.processor.currentNote.load(), 60);
+    EXPECT_EQ (buffer.getMagnitude (0, 0, blockSize), 0.0f);
+    EXPECT_EQ (midi.getNumEvents(), 1); // the MIDI buffer is left alone
+}
+
+TEST (VantlesAudioProcessor, OutputIsFiniteAndCpuLoadIsTracked)
+{
+    PreparedProcessor p;
+    processBlock (p.processor, blockSize, { { 0, noteOn (48) } });
+
+    for (auto i = 0; i < 50; ++i)
+    {
+        const auto buffer = processBlock (p.processor, blockSize);
+
+        for (auto channel = 0; channel < 2; ++channel)
+            for (auto s = 0; s < blockSize; ++s)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, s)));
+    }
+
+    EXPECT_GT (p.processor.cpuLoadPercent.load(), 0.0f);
+    EXPECT_TRUE (std::isfinite (p.processor.cpuLoadPercent.load()));
+}
