@@ -427,7 +427,7 @@ void VoiceEngine::controlStep (int j) noexcept
 
     // Pitch, then the detuned oscillator 2 pair.
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
-    const auto f = noteToFrequency (currentPitch) * (bend != 0.0f ? std::exp2 (bend * 0.083333336f) : 1.0f);
+    const auto f = noteToFrequency (static_cast<float> (currentPitch)) * (bend != 0.0f ? std::exp2 (bend * 0.083333336f) : 1.0f);
     const auto detuneHz = s.detuneHz.getNextValue();
     const auto detuneCents = s.detuneCents.getNextValue();
     float left, right;

@@ -166,7 +166,7 @@ public:
     float tempoBpm = 0.0f;
 
     double sampleRate = 44100.0;
-    float currentPitch = 0.0f;
+    double currentPitch = 0.0; // double, so that a slow glide does not stall short of its target
     float targetPitch = 0.0f;
     float glideCoefficient = 1.0f;
     float velocity = 1.0f;

@@ -1,0 +1,590 @@
+#include "AllocationGuard.h"
+
+#include "engine/FilterCoefficients.h"
+#include "engine/VoiceEngine.h"
+#include "processor/VantlesAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using vantles::engine::VoiceEngine;
+
+namespace
+{
+/** An engine driven directly, with the processor only as the owner of the parameter state. */
+struct EngineRig
+{
+    explicit EngineRig (double rate = 48000.0, int block = 256)
+        : sampleRate (rate), blockSize (block)
+    {
+        engine.prepare (rate, block);
+    }
+
+    /** Sets a parameter in its own units (a choice by its index), as a host would. */
+    void set (const juce::String& id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** Renders numSamples in blocks of the prepared size into a cleared buffer. */
+    juce::AudioBuffer<float> render (int numSamples, int numChannels = 2)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        buffer.clear();
+
+        for (int start = 0; start < numSamples; start += blockSize)
+            engine.render (buffer, start, std::min (blockSize, numSamples - start));
+
+        return buffer;
+    }
+
+    int samples (double seconds) const { return static_cast<int> (seconds * sampleRate); }
+
+    double sampleRate;
+    int blockSize;
+    VantlesAudioProcessor processor;
+    VoiceEngine engine { processor.apvts };
+};
+
+/** Mean frequency between the first and the last rising zero crossing, interpolated. */
+double measureFrequency (const float* x, int start, int end, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (int i = start + 1; i < end; ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const auto position = (i - 1) + static_cast<double> (-x[i - 1]) / static_cast<double> (x[i] - x[i - 1]);
+
+            if (first < 0.0)
+                first = position;
+
+            last = position;
+            ++crossings;
+        }
+    }
+
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
+float rms (const float* x, int start, int end)
+{
+    double sum = 0.0;
+
+    for (int i = start; i < end; ++i)
+        sum += static_cast<double> (x[i]) * x[i];
+
+    return static_cast<float> (std::sqrt (sum / std::max (1, end - start)));
+}
+
+float largestStep (const float* x, int start, int end)
+{
+    auto result = 0.0f;
+
+    for (int i = std::max (1, start); i < end; ++i)
+        result = std::max (result, std::abs (x[i] - x[i - 1]));
+
+    return result;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer, float bound)
+{
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (const auto x = buffer.getSample (channel, i); ! std::isfinite (x) || std::abs (x) > bound)
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (VoiceEngine, IdleRenderLeavesTheBufferUntouched)
+{
+    EngineRig rig;
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    buffer.setSample (0, 10, 0.25f);
+
+    rig.engine.render (buffer, 0, 256);
+    EXPECT_EQ (buffer.getSample (0, 10), 0.25f);
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0f);
+
+    // After a note has released completely the voice is idle again.
+    rig.engine.noteOn (60, 1.0f, false);
+    rig.render (rig.samples (0.05));
+    rig.engine.allNotesOff();
+    EXPECT_EQ (rig.engine.lastNote, -1);
+    rig.render (rig.samples (0.5));
+    ASSERT_FALSE (rig.engine.ampEnvelope.isActive());
+
+    const auto phase = rig.engine.osc1Left.phase;
+    rig.engine.render (buffer, 0, 256);
+    EXPECT_EQ (buffer.getSample (0, 10), 0.25f);
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0f);
+    EXPECT_EQ (rig.engine.osc1Left.phase, phase);
+}
+
+TEST (VoiceEngine, RendersThePitchOfTheNote)
+{
+    struct Case
+    {
+        const char* name;
+        int note;
+        std::vector<std::pair<const char*, float>> settings;
+        float bend;
+        float leftNote;     // expected pitch of the left output, as a fractional note ...
+        float rightNote;    // ... and of the right one
+        float leftOffsetHz; // added after the note's frequency (Hz detune)
+        float rightOffsetHz;
+    };
+
+    // Oscillator 2 is made the loud one in the detune cases so that the crossings follow it.
+    const std::vector<std::pair<const char*, float>> osc2Alone { { "osc1Level", -60.0f }, { "osc2Level", 0.0f } };
+    const auto with = [&osc2Alone] (std::vector<std::pair<const char*, float>> extra)
+    {
+        extra.insert (extra.begin(), osc2Alone.begin(), osc2Alone.end());
+        return extra;
+    };
+
+    const Case cases[] = {
+        { "a4", 69, {}, 0.0f, 69.0f, 69.0f, 0.0f, 0.0f },
+        { "octave +1", 57, { { "octave", 3.0f } }, 0.0f, 69.0f, 69.0f, 0.0f, 0.0f },
+        { "octave -2", 93, { { "octave", 0.0f } }, 0.0f, 69.0f, 69.0f, 0.0f, 0.0f },
+        { "bend +2", 60, {}, 2.0f, 62.0f, 62.0f, 0.0f, 0.0f },
+        { "bend -1.5", 60, {}, -1.5f, 58.5f, 58.5f, 0.0f, 0.0f },
+        { "cents wide", 69, with ({ { "osc2Detune", 50.0f }, { "stereoMode", 0.0f } }), 0.0f, 69.5f, 68.5f, 0.0f, 0.0f },
+        { "cents mono", 69, with ({ { "osc2Detune", -30.0f }, { "stereoMode", 1.0f } }), 0.0f, 68.7f, 68.7f, 0.0f, 0.0f },
+        { "hz wide", 69, with ({ { "detuneMode", 1.0f }, { "osc2DetuneHz", 10.0f }, { "stereoMode", 0.0f } }), 0.0f, 69.0f, 69.0f, 10.0f, -10.0f },
+        { "hz mono", 69, with ({ { "detuneMode", 1.0f }, { "osc2DetuneHz", -7.0f }, { "stereoMode", 1.0f } }), 0.0f, 69.0f, 69.0f, -7.0f, -7.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig rig;
+
+        for (const auto& [id, value] : c.settings)
+            rig.set (id, value);
+
+        rig.engine.pitchBendSemitones = c.bend;
+        rig.engine.noteOn (c.note, 1.0f, false);
+        const auto out = rig.render (rig.samples (0.5));
+        const auto start = rig.samples (0.1);
+
+        const auto expectedLeft = VoiceEngine::noteToFrequency (c.leftNote) + c.leftOffsetHz;
+        const auto expectedRight = VoiceEngine::noteToFrequency (c.rightNote) + c.rightOffsetHz;
+        EXPECT_NEAR (measureFrequency (out.getReadPointer (0), start, out.getNumSamples(), rig.sampleRate), expectedLeft, expectedLeft * 2.0e-4);
+        EXPECT_NEAR (measureFrequency (out.getReadPointer (1), start, out.getNumSamples(), rig.sampleRate), expectedRight, expectedRight * 2.0e-4);
+    }
+}
+
+TEST (VoiceEngine, OctaveShiftClampsTheTarget)
+{
+    EngineRig rig;
+    rig.set ("octave", 4.0f);
+    rig.engine.noteOn (120, 1.0f, false);
+    EXPECT_EQ (rig.engine.targetPitch, 127.0f);
+    EXPECT_EQ (rig.engine.lastNote, 120);
+
+    rig.set ("octave", 0.0f);
+    rig.engine.noteOn (10, 1.0f, false);
+    EXPECT_EQ (rig.engine.targetPitch, 0.0f);
+}
+
+TEST (VoiceEngine, GlideFollowsItsOnePole)
+{
+    for (const auto glideTime : { 0.1f, 2.0f })
+    {
+        SCOPED_TRACE (glideTime);
+        EngineRig rig;
+        rig.set ("glideTime", glideTime);
+        rig.engine.noteOn (48, 1.0f, false);
+        EXPECT_EQ (rig.engine.currentPitch, 48.0); // no glide out of silence
+
+        rig.render (rig.samples (0.05));
+        rig.engine.noteOn (60, 1.0f, false);
+
+        const auto coefficient = 1.0 - std::exp (-1.0 / (rig.sampleRate * glideTime));
+        EXPECT_NEAR (rig.engine.glideCoefficient, coefficient, coefficient * 1.0e-6);
+
+        const auto steps = rig.samples (glideTime);
+        rig.render (steps);
+        EXPECT_NEAR (rig.engine.currentPitch, 60.0 - 12.0 * std::pow (1.0 - coefficient, steps), 1.0e-4);
+
+        // Ten time constants on, the note sounds at its own pitch.
+        const auto out = rig.render (rig.samples (9.0 * glideTime + 0.3));
+        const auto expected = VoiceEngine::noteToFrequency (60.0f);
+        EXPECT_NEAR (measureFrequency (out.getReadPointer (0), out.getNumSamples() - rig.samples (0.25), out.getNumSamples(), rig.sampleRate),
+                     expected, expected * 2.0e-4);
+    }
+
+    // Without a glide time the pitch jumps.
+    EngineRig rig;
+    rig.engine.noteOn (48, 1.0f, false);
+    rig.render (256);
+    rig.engine.noteOn (72, 1.0f, false);
+    rig.render (1);
+    EXPECT_EQ (rig.engine.currentPitch, 72.0);
+}
+
+TEST (VoiceEngine, LegatoKeepsEnvelopesAndPhases)
+{
+    for (const auto legato : { true, false })
+    {
+        SCOPED_TRACE (legato ? "legato" : "retrigger");
+        EngineRig rig;
+        rig.set ("ampAttack", 0.001f);
+        rig.set ("ampDecay", 0.02f);
+        rig.set ("ampSustain", 0.25f);
+
+        rig.engine.noteOn (60, 1.0f, false);
+        const auto before = rig.render (rig.samples (0.3));
+        const auto sustainLevel = rms (before.getReadPointer (0), rig.samples (0.2), rig.samples (0.3));
+        const auto phase = rig.engine.osc1Left.phase;
+        ASSERT_GT (phase, 0.0f);
+
+        rig.engine.noteOn (64, 1.0f, legato);
+        EXPECT_EQ (rig.engine.osc1Left.phase, legato ? phase : 0.0f);
+        EXPECT_EQ (rig.engine.targetPitch, 64.0f);
+
+        // A restarted envelope climbs to full level before it decays to the sustain level again.
+        const auto after = rig.render (rig.samples (0.01));
+        const auto level = rms (after.getReadPointer (0), 0, after.getNumSamples());
+
+        if (legato)
+            EXPECT_NEAR (level, sustainLevel, sustainLevel * 0.05f);
+        else
+            EXPECT_GT (level, 2.0f * sustainLevel);
+    }
+}
+
+TEST (VoiceEngine, DefaultVelocitySlotHalvesTheLevelAtVelocityZero)
+{
+    float levels[2] {};
+
+    for (const auto velocity : { 0, 1 })
+    {
+        EngineRig rig;
+        rig.engine.noteOn (60, static_cast<float> (velocity), false);
+        const auto out = rig.render (rig.samples (0.3));
+        levels[velocity] = rms (out.getReadPointer (0), rig.samples (0.1), out.getNumSamples());
+    }
+
+    EXPECT_GT (levels[1], 0.1f);
+    EXPECT_NEAR (levels[0] / levels[1], 0.5f, 1.0e-3f);
+}
+
+TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
+{
+    using Observe = std::function<float (VoiceEngine&)>;
+
+    struct Case
+    {
+        int destination;
+        float amount;
+        std::vector<std::pair<const char*, float>> settings;
+        Observe observe;
+        float expected;
+    };
+
+    const auto outputGain = std::pow (10.0f, -6.0f / 20.0f);
+    const auto minus30Db = std::pow (10.0f, -30.0f / 20.0f);
+    const auto ladderG = [] (VoiceEngine& e) { return e.filterLeft.moogG; };
+    const auto lastGain = [] (VoiceEngine& e) { return e.gainPerSample[255]; };
+
+    const Case cases[] = {
+        { 1, 0.25f, { { "filterCutoff", 1000.0f } }, ladderG, vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },
+        { 2, 0.5f, {}, [] (VoiceEngine& e) { return e.driveLeftAlt.gain; }, std::pow (10.0f, 12.0f / 20.0f) },
+        { 3, -0.5f, {}, lastGain, outputGain * 0.5f },
+        { 4, 0.3f, {}, [] (VoiceEngine& e) { return e.osc1Right.dcwDepth; }, 0.3f },
+        { 5, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2Right.dcwDepth; }, 0.3f },
+        { 6, -0.5f, { { "subLevel", 0.0f } }, [] (VoiceEngine& e) { return e.control.subGain; }, minus30Db },
+        { 7, 0.25f, {}, [] (VoiceEngine& e) { return e.osc1Left.frequency; }, 880.0f },
+        { 8, -0.5f, {}, [] (VoiceEngine& e) { return e.control.osc1Gain; }, minus30Db },
+        { 9, -0.5f, { { "osc2Level", 0.0f } }, [] (VoiceEngine& e) { return e.control.osc2Gain; }, minus30Db },
+        { 10, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2Right.frequency; }, 440.0f * std::exp2 (50.0f / 1200.0f) },
+        { 11, 0.5f, { { "detuneMode", 1.0f } }, [] (VoiceEngine& e) { return e.osc2Left.frequency; }, 450.0f },
+        { 12, 0.5f, {}, [] (VoiceEngine& e) { e.noteOn (69, 1.0f, false); return e.osc2Left.phase; }, 0.25f },
+        { 13, 0.3f, {}, [] (VoiceEngine& e) { return e.subRight.dcwAmount; }, 0.3f },
+        { 14, 0.3f, {}, [] (VoiceEngine& e) { return e.filterRight.moogK; }, 3.95f * 0.3f },
+        { 15, 0.25f, { { "filterCutoff", 1000.0f }, { "filterAttack", 0.001f }, { "filterSustain", 1.0f } }, ladderG,
+          vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },
+        { 16, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2Left.driftAmount; }, 0.3f },
+        { 17, 0.5f, {}, [] (VoiceEngine& e) { return e.lfo.rateHz; }, 11.0f },
+        // The LFO (a square at its high half, through slot 3 onto oscillator 1's DCW) only sounds through the depth modulation.
+        { 18, 0.3f, { { "mod3Source", 5.0f }, { "mod3Dest", 4.0f }, { "mod3Amount", 1.0f }, { "lfo1Shape", 2.0f } },
+          [] (VoiceEngine& e) { return e.osc1Left.dcwDepth; }, 0.3f },
+        { 19, -0.5f, {}, lastGain, outputGain * minus30Db },
+        { 20, -0.5f, { { "noiseLevel", 0.0f } }, [] (VoiceEngine& e) { return e.control.noisePre; }, minus30Db },
+        { 21, 0.5f, {}, [] (VoiceEngine& e) { return e.osc1Right.pulseWidth; }, 0.725f },
+        { 22, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2Left.pulseWidth; }, 0.725f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("destination " + std::to_string (c.destination));
+        EngineRig rig;
+        rig.set ("mod2Source", 3.0f); // mod wheel
+        rig.set ("mod2Dest", static_cast<float> (c.destination));
+        rig.set ("mod2Amount", c.amount);
+
+        for (const auto& [id, value] : c.settings)
+            rig.set (id, value);
+
+        rig.engine.modWheel = 1.0f;
+        rig.engine.noteOn (69, 1.0f, false);
+        rig.render (2 * rig.blockSize);
+        EXPECT_NEAR (c.observe (rig.engine), c.expected, std::abs (c.expected) * 1.0e-4f + 1.0e-7f);
+    }
+}
+
+TEST (VoiceEngine, RoutingChangesFadeWithoutAClick)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parameter;
+        std::function<void (VoiceEngine&)> shortenFade;
+    };
+
+    const Case cases[] = {
+        { "drive position", "drivePosition", [] (VoiceEngine& e) { e.positionFadeLength = 1; } },
+        { "sub routing", "subRouting", [] (VoiceEngine& e) { e.routingFadeLength = 1; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        float steps[2] {};
+        float steady = 0.0f;
+
+        for (const auto abrupt : { false, true })
+        {
+            EngineRig rig;
+            // A smooth signal whose two orders differ (soft clipping before or after a low-pass), with a loud sub.
+            rig.set ("subLevel", 0.0f);
+            rig.set ("drive", 18.0f);
+            rig.set ("filterCutoff", 300.0f);
+
+            if (abrupt)
+                c.shortenFade (rig.engine);
+
+            rig.engine.noteOn (45, 1.0f, false);
+            // The change lands on a peak of the 55 Hz sub, where an unfaded switch would jump.
+            const auto before = rig.render (rig.samples (0.5 + 0.25 / 55.0));
+            rig.set (c.parameter, 1.0f);
+            const auto around = rig.render (rig.samples (0.05));
+            const auto after = rig.render (rig.samples (0.1));
+
+            steady = std::max (largestStep (before.getReadPointer (0), rig.samples (0.3), before.getNumSamples()),
+                               largestStep (after.getReadPointer (0), 0, after.getNumSamples()));
+            steps[abrupt ? 1 : 0] = largestStep (around.getReadPointer (0), 0, around.getNumSamples());
+        }
+
+        EXPECT_LT (steps[0], 1.25f * steady);
+        EXPECT_GT (steps[1], 2.0f * steady); // the same change without the fade would click
+    }
+}
+
+TEST (VoiceEngine, MonoBusSumsBothSides)
+{
+    EngineRig stereo, mono;
+
+    for (auto* rig : { &stereo, &mono })
+    {
+        rig->set ("osc2Level", 0.0f);
+        rig->set ("osc2Detune", 40.0f);
+        rig->set ("stereoMode", 0.0f);
+        rig->engine.noteOn (57, 1.0f, false);
+    }
+
+    const auto both = stereo.render (4096);
+    const auto one = mono.render (4096, 1);
+
+    ASSERT_GT (both.getMagnitude (0, 0, 4096), 0.1f);
+
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_NEAR (one.getSample (0, i), (both.getSample (0, i) + both.getSample (1, i)) * 0.7071068f, 1.0e-6f) << i;
+}
+
+TEST (VoiceEngine, LatencyIsTheOversamplersOwn)
+{
+    EngineRig rig (44100.0, 512);
+    juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    reference.initProcessing (512);
+
+    EXPECT_EQ (rig.engine.getLatencySamples(), static_cast<int> (reference.getLatencyInSamples()));
+    EXPECT_EQ (rig.engine.getLatencySamples(), 3);
+}
+
+TEST (VoiceEngine, DerivedLengthsAndCoefficients)
+{
+    struct Case
+    {
+        double rate;
+        int fadeLength, fadeIn, ramp;
+        float mixCoefficient, outputCoefficient;
+    };
+
+    for (const auto& c : { Case { 44100.0, 441, 66, 220, 0.9978651f, 0.9985763f }, Case { 48000.0, 480, 72, 240, 0.9980384f, 0.9986919f } })
+    {
+        SCOPED_TRACE (c.rate);
+        EngineRig rig (c.rate, 128);
+        auto& e = rig.engine;
+
+        for (const auto length : { e.positionFadeLength, e.routingFadeLength, e.driveLeft.crossfadeLength, e.filterRightAlt.crossfadeLength })
+            EXPECT_EQ (length, c.fadeLength);
+
+        EXPECT_EQ (e.fadeInLength, c.fadeIn);
+        EXPECT_NEAR (e.mixDcBlockerLeft.coefficient, c.mixCoefficient, 1.0e-7f);
+        EXPECT_NEAR (e.outputDcBlockerRight.coefficient, c.outputCoefficient, 1.0e-7f);
+
+        auto& smoother = e.smoothed.osc1Gain;
+        smoother.setTargetValue (0.5f);
+        int steps = 0;
+
+        while (smoother.isSmoothing())
+        {
+            smoother.getNextValue();
+            ++steps;
+        }
+
+        EXPECT_EQ (steps, c.ramp);
+    }
+}
+
+TEST (VoiceEngine, FadesInFromSilence)
+{
+    EngineRig rig;
+    rig.set ("ampAttack", 0.001f);
+    rig.engine.noteOn (60, 1.0f, false);
+    const auto out = rig.render (256);
+
+    EXPECT_EQ (out.getSample (0, 0), 0.0f);
+    EXPECT_EQ (rig.engine.fadeInRemaining, 0);
+}
+
+TEST (VoiceEngine, RequestsLongerThanPreparedRenderInPieces)
+{
+    EngineRig whole (48000.0, 32), pieces (48000.0, 64);
+    constexpr int length = 1000;
+
+    for (auto* rig : { &whole, &pieces })
+        rig->engine.noteOn (60, 1.0f, false);
+
+    juce::AudioBuffer<float> big (2, length + 8);
+    big.clear();
+    whole.engine.render (big, 8, length); // far more than the 64 samples it was prepared for
+
+    const auto reference = pieces.render (length);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_EQ (big.getMagnitude (channel, 0, 8), 0.0f);
+
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (big.getSample (channel, i + 8), reference.getSample (channel, i)) << channel << ", " << i;
+    }
+}
+
+TEST (VoiceEngine, StaysFiniteAtExtremeSettings)
+{
+    struct Case
+    {
+        const char* name;
+        float normalised; // every parameter at this end first
+        std::vector<std::pair<const char*, float>> settings;
+    };
+
+    const Case cases[] = {
+        { "all at minimum", 0.0f, {} },
+        { "all at maximum", 1.0f, {} },
+        { "hot", 0.5f,
+          { { "filterReso", 1.0f }, { "drive", 24.0f }, { "driveMode", 2.0f }, { "syncOsc1", 1.0f }, { "syncOsc2", 1.0f },
+            { "osc1Wave", 5.0f }, { "osc2Wave", 7.0f }, { "osc1DcwDepth", 1.0f }, { "osc2DcwDepth", 1.0f }, { "osc2Level", 6.0f },
+            { "filterCutoff", 20000.0f }, { "driveGain", 24.0f }, { "outputGain", 6.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto model : { 0, 1, 2, 3 })
+        {
+            SCOPED_TRACE (std::string (c.name) + ", model " + std::to_string (model));
+            EngineRig rig;
+
+            for (auto* parameter : rig.processor.getParameters())
+                parameter->setValueNotifyingHost (c.normalised);
+
+            for (const auto& [id, value] : c.settings)
+                rig.set (id, value);
+
+            rig.set ("filterModel", static_cast<float> (model));
+            rig.engine.modWheel = 1.0f;
+            rig.engine.aftertouch = 1.0f;
+
+            for (const auto note : { 24, 96, 60, 127, 0 })
+            {
+                rig.engine.noteOn (note, 1.0f, note == 60);
+                EXPECT_TRUE (allFinite (rig.render (rig.samples (0.2)), 1000.0f)) << note;
+            }
+
+            rig.engine.allNotesOff();
+            EXPECT_TRUE (allFinite (rig.render (rig.samples (0.3)), 1000.0f));
+        }
+    }
+}
+
+TEST (VoiceEngine, NothingAllocatesAfterPrepare)
+{
+    EngineRig rig;
+
+    // A busy patch, so that every path of the render runs.
+    const std::pair<const char*, float> settings[] = {
+        { "osc1Wave", 8.0f }, { "osc2Wave", 5.0f }, { "osc2Level", 0.0f }, { "osc1DcwDepth", 1.0f }, { "subMode", 1.0f },
+        { "subLevel", -6.0f }, { "noiseLevel", -20.0f }, { "noiseColour", 1.0f }, { "noiseRouting", 0.5f },
+        { "driveMode", 2.0f }, { "drive", 12.0f }, { "driveAutoMakeup", 1.0f }, { "filterReso", 0.7f },
+        { "filterEnvAmount", 24.0f }, { "lfo1Depth", 1.0f }, { "lfo1Sync", 1.0f }, { "syncOsc2", 1.0f }, { "glideTime", 0.1f },
+        { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.5f }, { "mod3Source", 6.0f }, { "mod3Dest", 12.0f },
+        { "mod3Amount", 0.5f }, { "mod4Source", 2.0f }, { "mod4Dest", 7.0f }, { "mod4Amount", 0.1f }, { "matrix4Curve", 1.0f },
+    };
+
+    for (const auto& [id, value] : settings)
+        rig.set (id, value);
+
+    juce::AudioBuffer<float> buffer (2, 4096);
+    buffer.clear();
+    int allocations = 0;
+
+    const auto play = [&] (auto&& action)
+    {
+        vantles::test::AllocationGuard guard;
+        action();
+        allocations += guard.getCount();
+    };
+
+    play ([&] { rig.engine.noteOn (48, 0.8f, false); });
+    play ([&] { rig.engine.render (buffer, 0, 256); });
+
+    // Choice changes start the fades between blocks.
+    rig.set ("drivePosition", 1.0f);
+    rig.set ("subRouting", 1.0f);
+    rig.set ("filterModel", 3.0f);
+    rig.set ("driveMode", 1.0f);
+    play ([&] { rig.engine.render (buffer, 0, 256); });
+    play ([&] { rig.engine.noteOn (55, 0.5f, true); });
+    play ([&] { rig.engine.render (buffer, 0, 4096); }); // longer than prepared
+    play ([&] { rig.engine.noteOn (60, 1.0f, false); });
+    play ([&] { rig.engine.allNotesOff(); });
+    play ([&] { rig.engine.render (buffer, 0, 4096); });
+
+    EXPECT_EQ (allocations, 0);
+}
