@@ -1,0 +1,240 @@
+#include "engine/PdOscillator.h"
+
+#include "engine/PdWaveform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vantles::engine
+{
+namespace
+{
+    constexpr double oversampledRate = 88200.0;
+
+    PdOscillator preparedOscillator (int wave, float frequency)
+    {
+        PdOscillator osc;
+        osc.prepare (oversampledRate);
+        osc.wave = wave;
+        osc.frequency = frequency;
+        osc.normalisationGain = waveNormalisationGains()[wave];
+        return osc;
+    }
+
+    // DCW envelope that jumps straight to full level and stays there.
+    void openDcwEnvelope (PdOscillator& osc)
+    {
+        osc.dcwEnvelope.setParameters ({0.0f, 0.0f, 1.0f, 0.1f});
+        osc.dcwEnvelope.noteOn();
+    }
+
+    TEST (PdOscillatorTest, PrepareSetsRatesAndDriftCoefficient)
+    {
+        PdOscillator osc;
+        osc.phase = 0.4f;
+        osc.driftValue = 0.3f;
+        osc.prepare (oversampledRate);
+
+        EXPECT_FLOAT_EQ (osc.inverseSampleRate, 1.0f / 88200.0f);
+        EXPECT_NEAR (osc.driftCoefficient, 0.000021371f, 1.0e-9f);
+        EXPECT_EQ (osc.phase, 0.0f);
+        EXPECT_EQ (osc.driftValue, 0.0f);
+
+        osc.prepare (0.0);
+        EXPECT_EQ (osc.inverseSampleRate, 0.0f);
+        EXPECT_EQ (osc.driftCoefficient, 0.0f);
+        EXPECT_EQ (osc.nextSample(), osc.nextSample());
+    }
+
+    TEST (PdOscillatorTest, WithoutDriftThePitchIsExact)
+    {
+        auto osc = preparedOscillator (0, 440.0f);
+        osc.driftAmount = 0.0f;
+
+        for (int i = 0; i < 100; ++i)
+        {
+            osc.nextSample();
+            ASSERT_EQ (osc.increment, 440.0f * osc.inverseSampleRate);
+        }
+    }
+
+    TEST (PdOscillatorTest, DriftStaysWithinFifteenCentsAndHoldsWhenSwitchedOff)
+    {
+        auto osc = preparedOscillator (0, 440.0f);
+        osc.driftState = 0xA1A1A1A1;
+        osc.driftAmount = 1.0f;
+
+        const auto nominal = 440.0f * osc.inverseSampleRate;
+        const auto widest = std::pow (2.0f, 15.0f / 1200.0f);
+        auto largestDeviation = 0.0f;
+
+        for (int i = 0; i < 200000; ++i)
+        {
+            osc.nextSample();
+            const auto ratio = osc.increment / nominal;
+            ASSERT_LE (ratio, widest * 1.000001f);
+            ASSERT_GE (ratio, 1.0f / widest / 1.000001f);
+            largestDeviation = std::max (largestDeviation, std::abs (ratio - 1.0f));
+        }
+
+        EXPECT_GT (largestDeviation, 0.0f);
+
+        const auto heldValue = osc.driftValue;
+        const auto heldState = osc.driftState;
+        osc.driftAmount = 0.0f;
+        osc.nextSample();
+        EXPECT_EQ (osc.increment, nominal);
+        EXPECT_EQ (osc.driftValue, heldValue);
+        EXPECT_EQ (osc.driftState, heldState);
+    }
+
+    TEST (PdOscillatorTest, DistortionFadesOutAsThePitchRises)
+    {
+        struct Case
+        {
+            float frequency, expectedAmount;
+        };
+
+        // At 88200 Hz an increment of 1/60 is 1470 Hz.
+        const Case cases[] = {{0.0f, 1.0f}, {367.5f, 0.75f}, {735.0f, 0.5f}, {1470.0f, 0.0f}, {5000.0f, 0.0f}};
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.frequency);
+            auto osc = preparedOscillator (0, c.frequency);
+            openDcwEnvelope (osc);
+            osc.nextSample();
+            EXPECT_NEAR (osc.dcwAmount, c.expectedAmount, 1.0e-5f);
+        }
+
+        auto shallow = preparedOscillator (0, 0.0f);
+        openDcwEnvelope (shallow);
+        shallow.dcwDepth = 0.3f;
+        shallow.nextSample();
+        EXPECT_FLOAT_EQ (shallow.dcwAmount, 0.3f);
+    }
+
+    bool nearAnEdge (float phase, float pulseWidth, float increment)
+    {
+        const auto distance = [increment] (float x)
+        {
+            const auto wrapped = x - std::floor (x);
+            return std::min (wrapped, 1.0f - wrapped) < increment;
+        };
+
+        return distance (phase) || distance (phase - pulseWidth);
+    }
+
+    TEST (PdOscillatorTest, PulseIsOffsetByItsMeanAndBandLimitedOnlyAtItsEdges)
+    {
+        for (const auto width : {0.1f, 0.25f, 0.5f, 0.8f})
+        {
+            SCOPED_TRACE (width);
+            auto osc = preparedOscillator (8, 1000.3f);
+            osc.normalisationGain = 1.0f;
+            osc.pulseWidth = width;
+            openDcwEnvelope (osc);
+
+            const auto offset = 2.0f * width - 1.0f;
+            const auto increment = osc.frequency * osc.inverseSampleRate;
+            double sum = 0.0;
+            int correctedSamples = 0;
+            const int numSamples = 88200;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto phase = osc.phase;
+                const auto value = osc.nextSample();
+                const auto naive = (phase < width ? 1.0f : -1.0f) + offset;
+                sum += value;
+
+                if (nearAnEdge (phase, width, increment))
+                    correctedSamples += value != naive ? 1 : 0;
+                else
+                    ASSERT_EQ (value, naive) << "phase " << phase;
+            }
+
+            EXPECT_GT (correctedSamples, 1000);
+            EXPECT_NEAR (sum / numSamples, 2.0 * offset, 0.01);
+        }
+    }
+
+    TEST (PdOscillatorTest, SyncRestartsTheFollowerWhereThePartnerWrapped)
+    {
+        auto leader = preparedOscillator (0, 310.0f);
+        auto follower = preparedOscillator (1, 1234.5f);
+        follower.syncPartner = &leader;
+        follower.syncEnabled = true;
+        int restarts = 0;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            leader.nextSample();
+            const auto phaseBefore = follower.phase;
+            follower.nextSample();
+
+            const auto expectedStart = leader.wrapped ? leader.wrapFraction * follower.increment : phaseBefore;
+            const auto expected = expectedStart + follower.increment;
+            ASSERT_NEAR (follower.phase, expected - std::floor (expected), 1.0e-6f) << "sample " << i;
+            restarts += leader.wrapped ? 1 : 0;
+        }
+
+        EXPECT_EQ (restarts, 70); // 20000 samples of 310 Hz at 88200 Hz
+    }
+
+    TEST (PdOscillatorTest, SyncToASilentPartnerLeavesTheFollowerFreeRunning)
+    {
+        auto silentLeader = preparedOscillator (0, 0.0f);
+        auto follower = preparedOscillator (5, 523.0f);
+        auto unsynced = follower;
+        follower.syncPartner = &silentLeader;
+        follower.syncEnabled = true;
+
+        for (int i = 0; i < 5000; ++i)
+        {
+            silentLeader.nextSample();
+            ASSERT_EQ (follower.nextSample(), unsynced.nextSample()) << "sample " << i;
+        }
+    }
+
+    TEST (PdOscillatorTest, SyncCorrectionKeepsEveryWaveformBounded)
+    {
+        constexpr auto pulseWidth = 0.3f;
+
+        for (int wave = 0; wave < 9; ++wave)
+        {
+            SCOPED_TRACE (wave);
+            auto leader = preparedOscillator (0, 220.7f);
+            // Four and a half follower cycles per leader cycle: every reset jumps across half a cycle.
+            auto follower = preparedOscillator (wave, 993.15f);
+            follower.normalisationGain = 1.0f;
+            follower.pulseWidth = pulseWidth;
+            follower.syncPartner = &leader;
+            follower.syncEnabled = true;
+            openDcwEnvelope (follower);
+
+            auto peak = 0.0f;
+            auto corrections = 0;
+
+            for (int i = 0; i < 20000; ++i)
+            {
+                // The follower reads the flag its partner raised on the previous sample.
+                const auto value = follower.nextSample();
+                leader.nextSample();
+                ASSERT_TRUE (std::isfinite (value));
+                peak = std::max (peak, std::abs (value));
+                corrections += follower.pendingSyncStep != 0.0f ? 1 : 0;
+            }
+
+            EXPECT_GE (corrections, 49); // one per leader cycle
+
+            // The two corrected samples mix the old and the new level, so they stay within the waveform's range; the
+            // pulse also band-limits its own rising edge at the restart, which adds one more step.
+            const auto bound = wave == 8 ? 1.0f + std::abs (2.0f * pulseWidth - 1.0f) + 4.0f : 1.0f;
+            EXPECT_LE (peak, bound + 1.0e-5f);
+        }
+    }
+
+} // namespace
+} // namespace vantles::engine
