@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,8 +21,8 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-constexpr double seconds = 60.0;
-constexpr int runs = 5;
+double seconds = 60.0;
+int runs = 5;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
@@ -83,8 +84,9 @@ std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state
         {
             const auto time = blockStart + position;
             const auto inStep = time % stepLength;
-            const auto step = phrase[(time / stepLength) % std::size (phrase)];
-            const auto previous = phrase[(time / stepLength + std::size (phrase) - 1) % std::size (phrase)];
+            const auto stepIndex = static_cast<size_t> (time / stepLength);
+            const auto step = phrase[stepIndex % std::size (phrase)];
+            const auto previous = phrase[(stepIndex + std::size (phrase) - 1) % std::size (phrase)];
 
             if (inStep == 0)
                 engine->noteOn (step.note, step.velocity, previous.tie && time > 0);
@@ -128,12 +130,19 @@ Result measure (juce::AudioProcessorValueTreeState& state, const Settings& setti
     }
 
     std::sort (factors.begin(), factors.end());
-    return { factors[runs / 2], checksum };
+    return { factors[factors.size() / 2], checksum };
 }
 } // namespace
 
-int main()
+// Optional arguments, for profiling: the seconds to render, the number of runs and the one patch to play.
+int main (int argc, char** argv)
 {
+    if (argc > 1)
+        seconds = std::max (1.0, std::atof (argv[1]));
+
+    if (argc > 2)
+        runs = std::max (1, std::atoi (argv[2]));
+
     juce::ScopedJuceInitialiser_GUI juce;
     VantlesAudioProcessor processor;
 
@@ -153,8 +162,13 @@ int main()
         { "mod4Source", 6.0f }, { "mod4Dest", 2.0f }, { "mod4Amount", 0.4f }, { "matrix4Curve", 1.0f },
     };
 
+    const juce::String only (argc > 3 ? argv[3] : "");
+
     for (const auto& [name, settings] : { std::pair { "light", &light }, std::pair { "heavy", &heavy } })
     {
+        if (only.isNotEmpty() && only != name)
+            continue;
+
         const auto result = measure (processor.apvts, *settings);
         std::printf ("%s: %.1fx real time (median of %d runs of %.0f s), checksum %016llx\n", name, result.factor, runs, seconds,
                      static_cast<unsigned long long> (result.checksum));

@@ -303,7 +303,7 @@ TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
 
     const Case cases[] = {
         { 1, 0.25f, { { "filterCutoff", 1000.0f } }, ladderG, vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },
-        { 2, 0.5f, {}, [] (VoiceEngine& e) { return e.driveLeftAlt.gain; }, std::pow (10.0f, 12.0f / 20.0f) },
+        { 2, 0.5f, {}, [] (VoiceEngine& e) { return e.driveRight.gain; }, std::pow (10.0f, 12.0f / 20.0f) },
         { 3, -0.5f, {}, lastGain, outputGain * 0.5f },
         { 4, 0.3f, {}, [] (VoiceEngine& e) { return e.osc1Right.dcwDepth; }, 0.3f },
         { 5, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2Right.dcwDepth; }, 0.3f },

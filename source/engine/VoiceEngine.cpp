@@ -217,10 +217,16 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     if (workBuffer.getNumChannels() != 2 || workBuffer.getNumSamples() != capacity)
         workBuffer.setSize (2, capacity);
 
+    // The up-sampler only ever sees silence, which leaves its filters at rest, so it runs once here to hand over
+    // its 2x buffer; the voice writes straight into that buffer and the down-sampler reads it back.
+    workBuffer.clear();
+    oversampledBlock = oversampler.processSamplesUp (juce::dsp::AudioBlock<float> (workBuffer));
+
     if (auto* rate = parameters->getParameter ("lfo1Rate"))
         lfoRateRange = rate->getNormalisableRange();
 
-    lastRateParameter = -1.0f;
+    rateNormalisation = {};
+    lastLfoArguments = {};
 
     const auto rampSteps = static_cast<int> (std::floor (newSampleRate * 0.005));
     smoothed.forEach ([rampSteps] (auto& smoother) { smoother.reset (rampSteps); });
@@ -281,13 +287,11 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
     switches.monoDetune = readIndex (p.stereoMode) == 1;
     switches.autoMakeup = readRaw (autoMakeupParameter) > 0.5f;
 
+    // Every oversampled sample of the block is written below, so neither buffer needs clearing first.
     const auto blockLength = static_cast<size_t> (numSamples);
-    workBuffer.clear (0, numSamples);
     juce::dsp::AudioBlock<float> hostBlock (workBuffer.getArrayOfWritePointers(), 2, 0, blockLength);
-    auto upBlock = oversampler.processSamplesUp (hostBlock);
-    upBlock.clear();
-    auto* upLeft = upBlock.getChannelPointer (0);
-    auto* upRight = upBlock.getChannelPointer (1);
+    auto* upLeft = oversampledBlock.getChannelPointer (0);
+    auto* upRight = oversampledBlock.getChannelPointer (1);
 
     for (int j = 0; j < numSamples; ++j)
     {
@@ -427,7 +431,7 @@ void VoiceEngine::controlStep (int j) noexcept
 
     // Pitch, then the detuned oscillator 2 pair.
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
-    const auto f = noteToFrequency (static_cast<float> (currentPitch)) * (bend != 0.0f ? std::exp2 (bend * 0.083333336f) : 1.0f);
+    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? std::exp2 (bend * 0.083333336f) : 1.0f);
     const auto detuneHz = s.detuneHz.getNextValue();
     const auto detuneCents = s.detuneCents.getNextValue();
     float left, right;
@@ -440,7 +444,7 @@ void VoiceEngine::controlStep (int j) noexcept
     }
     else
     {
-        const auto ratio = std::exp2 ((detuneCents + mod[ModDestination::osc2Detune]) * 0.00083333335f);
+        const auto ratio = detuneRatio (detuneCents + mod[ModDestination::osc2Detune], [] (float cents) { return std::exp2 (cents * 0.00083333335f); });
         left = f * ratio;
         right = f / ratio;
     }
@@ -489,10 +493,7 @@ void VoiceEngine::controlStep (int j) noexcept
     control.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
 
     const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + mod[ModDestination::drive];
-    const auto driveGain = std::pow (10.0f, std::clamp (driveDb, 0.0f, 24.0f) / 20.0f);
-
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->gain = driveGain;
+    const auto driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return std::pow (10.0f, db / 20.0f); });
 
     auto makeup = 1.0f;
 
@@ -512,13 +513,18 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto cutoffHz = std::clamp (base * std::exp2 (semitones / 12.0f), 20.0f, 20000.0f);
     const auto resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
-    // All four stages run at one rate, so they share one computation of the coefficients.
+    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
+    // the secondary stages stand still; the first control step of a fade brings them up to date before they run.
     CutoffCoefficients coefficients (cutoffHz, 2.0 * sampleRate);
+    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
+    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
+    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
+    for (int i = 0; i < stagesInUse; ++i)
     {
-        filter->setCutoff (coefficients);
-        filter->setResonance (resonance);
+        drives[i]->gain = driveGain;
+        filters[i]->setCutoff (coefficients);
+        filters[i]->setResonance (resonance);
     }
 
     const auto amp = ampEnvelope.getNextSample();
@@ -789,14 +795,15 @@ void VoiceEngine::snapSmoothers() noexcept
 
 void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegrees) noexcept
 {
-    // The division only changes with the unmodulated rate, so its normalised position is computed once per value.
-    if (rateParameter != lastRateParameter)
-    {
-        lastRateParameter = rateParameter;
-        lastRateNormalised = lfoRateRange.convertTo0to1 (rateParameter);
-    }
+    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, readIndex (lfoShapeParameter), readIndex (lfoSyncParameter) == 1 };
 
-    lfo.update (rateHz, lastRateNormalised, readIndex (lfoShapeParameter), readIndex (lfoSyncParameter) == 1, phaseDegrees);
+    // The same arguments would leave the LFO as it is (a tempo change recomputes the increment itself).
+    if (arguments == lastLfoArguments)
+        return;
+
+    lastLfoArguments = arguments;
+    const auto normalised = rateNormalisation (rateParameter, [this] (float rate) { return lfoRateRange.convertTo0to1 (rate); });
+    lfo.update (rateHz, normalised, arguments.shape, arguments.sync, phaseDegrees);
 }
 
 float VoiceEngine::noteToFrequency (float note) noexcept

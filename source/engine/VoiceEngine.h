@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace vantles::engine
@@ -136,6 +137,39 @@ public:
         float noisePre = 0.0f, noisePost = 0.0f;
     };
 
+    /** The last result of a costly function of one float, which mostly sees the same argument sample after sample. */
+    struct CachedFunction
+    {
+        template <typename Function>
+        float operator() (float x, Function&& f) noexcept
+        {
+            if (! (x == argument))
+            {
+                argument = x;
+                result = f (x);
+            }
+
+            return result;
+        }
+
+        float argument = std::numeric_limits<float>::quiet_NaN();
+        float result = 0.0f;
+    };
+
+    /** The arguments of the last LFO update, which a steady rate and phase repeat every sample. */
+    struct LfoArguments
+    {
+        bool operator== (const LfoArguments& other) const noexcept
+        {
+            return rateHz == other.rateHz && rateParameter == other.rateParameter && phaseDegrees == other.phaseDegrees
+                && shape == other.shape && sync == other.sync;
+        }
+
+        float rateHz = 0.0f, rateParameter = -1.0f, phaseDegrees = 0.0f;
+        int shape = -1;
+        bool sync = false;
+    };
+
     /** Switches read once per block. */
     struct BlockSwitches
     {
@@ -197,12 +231,14 @@ public:
 
     ControlValues control;
     BlockSwitches switches;
-    float lastRateParameter = -1.0f; // the rate whose normalised position is cached below
-    float lastRateNormalised = 0.0f;
+    CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb;
+    LfoArguments lastLfoArguments;
+    juce::dsp::AudioBlock<float> oversampledBlock; // the oversampler's own 2x buffer
 
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
+    void applyLfoArguments (const LfoArguments& arguments) noexcept;
     float processChain (int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
     void applySourceChoices() noexcept;
     void resetPhases() noexcept;
