@@ -1,6 +1,7 @@
 #include "engine/DriveStage.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/RoundedMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace
 float softShape (float g, float x) noexcept
 {
     // At unity gain the curve is the identity; above it tanh limits the output to ±1/g.
-    return g <= 1.000001f ? x : std::tanh (g * x) / g;
+    return g <= 1.000001f ? x : roundedTanh (g * x) / g;
 }
 
 float diodeShape (float g, float x) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RoundedMaths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,7 +18,7 @@ inline float clampFilterCutoff (float hz, double sampleRate) noexcept
 inline float prewarpedCutoff (float hz, double sampleRate) noexcept
 {
     const auto fc = clampFilterCutoff (hz, sampleRate);
-    return std::tan (static_cast<float> (3.141592653589793 * fc / sampleRate));
+    return roundedTan (3.141592653589793 * static_cast<double> (fc) / sampleRate);
 }
 
 /** The leak of the tb303's 30 Hz one-pole that tracks its low end. */

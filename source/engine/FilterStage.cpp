@@ -1,6 +1,7 @@
 #include "engine/FilterStage.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/RoundedMaths.h"
 
 #include <cmath>
 #include <cstddef>
@@ -61,9 +62,9 @@ void refreshModelCoefficients (FilterStage& stage, int modelIndex) noexcept
 }
 
 // The ladder's feedback point without the input's instantaneous share: (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g).
-float ladderFeedbackEstimate (const std::array<float, 4>& s, float G, float g) noexcept
+float ladderFeedbackEstimate (const std::array<float, 4>& s, float G, float inverseOnePlusG) noexcept
 {
-    return (((G * s[0] + s[1]) * G + s[2]) * G + s[3]) / (1.0f + g);
+    return (((G * s[0] + s[1]) * G + s[2]) * G + s[3]) * inverseOnePlusG;
 }
 
 // Four topology-preserving one-pole low-passes in series; returns the last stage's output.
@@ -82,9 +83,9 @@ float runLadder (std::array<float, 4>& s, float G, float u) noexcept
 
 float processMoog (FilterStage& f, float x) noexcept
 {
-    const auto g = f.moogG;
-    const auto G = g / (1.0f + g);
-    const auto feedback = std::tanh (ladderFeedbackEstimate (f.moogState, G, g));
+    const auto inverseOnePlusG = 1.0f / (1.0f + f.moogG);
+    const auto G = f.moogG * inverseOnePlusG;
+    const auto feedback = roundedTanh (ladderFeedbackEstimate (f.moogState, G, inverseOnePlusG));
     // The input gain makes up part of the passband level that the feedback takes away.
     const auto u = (1.0f + 0.5f * f.moogK) * x - f.moogK * feedback;
     return runLadder (f.moogState, G, u);
@@ -92,11 +93,11 @@ float processMoog (FilterStage& f, float x) noexcept
 
 float processTb303 (FilterStage& f, float x) noexcept
 {
-    const auto g = f.tb303G;
-    const auto G = g / (1.0f + g);
-    const auto s = ladderFeedbackEstimate (f.tb303State, G, g);
+    const auto inverseOnePlusG = 1.0f / (1.0f + f.tb303G);
+    const auto G = f.tb303G * inverseOnePlusG;
+    const auto s = ladderFeedbackEstimate (f.tb303State, G, inverseOnePlusG);
     // Negative excursions saturate later, which makes the resonance asymmetric.
-    const auto feedback = s >= 0.0f ? std::tanh (s) : 0.85f * std::tanh (s / 0.85f);
+    const auto feedback = s >= 0.0f ? roundedTanh (s) : 0.85f * roundedTanh (s / 0.85f);
     const auto y4 = runLadder (f.tb303State, G, x - f.tb303K * feedback);
 
     f.tb303HighPassState = flushTiny (f.tb303HighPassState + (y4 - f.tb303HighPassState) * f.tb303HighPassCoefficient);
@@ -106,7 +107,7 @@ float processTb303 (FilterStage& f, float x) noexcept
 float processSteiner (FilterStage& f, float x) noexcept
 {
     const auto G = f.steinerG / (1.0f + f.steinerG);
-    const auto u = x - f.steinerK * std::tanh (f.steinerState[3]);
+    const auto u = x - f.steinerK * roundedTanh (f.steinerState[3]);
     return 0.85f * runLadder (f.steinerState, G, u);
 }
 
