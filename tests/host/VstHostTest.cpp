@@ -1,0 +1,317 @@
+// Loads the built Vantles.vst3 through JUCE's VST3 hosting, as a DAW would, and plays it.
+
+#include "processor/VantlesAudioProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+std::unique_ptr<juce::PluginDescription> findPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, VANTLES_VST3_BUNDLE);
+    return found.isEmpty() ? nullptr : std::make_unique<juce::PluginDescription> (*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+{
+    const auto description = findPlugin();
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+void prepare (juce::AudioPluginInstance& plugin)
+{
+    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin.prepareToPlay (sampleRate, blockSize);
+    // The plug-in announces its latency once it is active; the host hears of it through its message loop.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+}
+
+/** A host's saved state around the plug-in's own state data, as JUCE's VST3 host stores it. */
+juce::MemoryBlock hostStateAround (const juce::MemoryBlock& pluginState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+/** The plug-in's own saved document inside the host's saved state. */
+std::unique_ptr<juce::XmlElement> pluginDocument (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock pluginState;
+
+    if (head == nullptr || head->getChildByName ("IComponent") == nullptr
+        || ! pluginState.fromBase64Encoding (head->getChildByName ("IComponent")->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
+}
+
+/** A normalised value the parameter can hold exactly: discrete parameters snap to their steps. */
+float reachable (const juce::AudioProcessorParameter& parameter, float value)
+{
+    const auto steps = parameter.getNumSteps();
+
+    if (steps <= 1 || steps >= 0x7fffffff)
+        return value;
+
+    return std::round (value * (float) (steps - 1)) / (float) (steps - 1);
+}
+
+/** Plays the messages (sample position, message) over the given number of samples, in host-sized blocks. */
+juce::AudioBuffer<float> play (juce::AudioPluginInstance& plugin, int numSamples, std::vector<std::pair<int, juce::MidiMessage>> messages)
+{
+    juce::AudioBuffer<float> output (2, numSamples);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (auto start = 0; start < numSamples; start += blockSize)
+    {
+        const auto length = std::min (blockSize, numSamples - start);
+        juce::MidiBuffer midi;
+
+        for (const auto& [position, message] : messages)
+            if (position >= start && position < start + length)
+                midi.addEvent (message, position - start);
+
+        block.setSize (2, length, false, false, true);
+        block.clear();
+        plugin.processBlock (block, midi);
+
+        for (auto channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, start, block, channel, 0, length);
+    }
+
+    return output;
+}
+
+/** Frequency from the rising zero crossings of a steady stretch, interpolated between samples. */
+double measureFrequency (const float* samples, int numSamples)
+{
+    double first = -1.0, last = -1.0;
+    auto crossings = 0;
+
+    for (auto i = 1; i < numSamples; ++i)
+    {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+        {
+            const auto t = (i - 1) + samples[i - 1] / (double) (samples[i - 1] - samples[i]);
+
+            if (first < 0.0)
+                first = t;
+
+            last = t;
+            ++crossings;
+        }
+    }
+
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
+juce::AudioProcessor::BusesLayout outputLayout (const juce::AudioChannelSet& set)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.outputBuses.add (set);
+    return layout;
+}
+
+/** The plug-in's own parameters, leaving out what the VST3 wrapper adds: bypass, and the controllers it
+    turns into parameters, which cannot be automated. */
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+
+    for (auto* parameter : plugin.getParameters())
+        if (parameter != plugin.getBypassParameter() && parameter->isAutomatable())
+            result.add (parameter);
+
+    return result;
+}
+} // namespace
+
+TEST (VstHost, DescribesAnInstrumentFromUmberKestle)
+{
+    const auto description = findPlugin();
+    ASSERT_NE (description, nullptr) << "no plug-in in " << VANTLES_VST3_BUNDLE;
+    EXPECT_EQ (description->name, "Vantles");
+    EXPECT_EQ (description->manufacturerName, "Umber Kestle");
+    EXPECT_EQ (description->version, "0.1.0");
+    EXPECT_EQ (description->pluginFormatName, "VST3");
+    EXPECT_TRUE (description->isInstrument);
+    EXPECT_EQ (description->category, "Instrument|Synth");
+    EXPECT_EQ (description->numInputChannels, 0);
+    EXPECT_EQ (description->numOutputChannels, 2);
+
+    const auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Vantles");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+}
+
+TEST (VstHost, ExposesTheLayoutParametersByDisplayName)
+{
+    const auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    const auto hosted = ownParameters (*plugin);
+
+    VantlesAudioProcessor reference;
+    const auto& expected = reference.getParameters();
+    ASSERT_EQ (hosted.size(), 82);
+    ASSERT_EQ (expected.size(), 82);
+
+    for (auto i = 0; i < 82; ++i)
+    {
+        EXPECT_EQ (hosted[i]->getName (100), expected[i]->getName (100)) << i;
+        EXPECT_NEAR (hosted[i]->getDefaultValue(), expected[i]->getDefaultValue(), 1.0e-6f) << i;
+    }
+}
+
+TEST (VstHost, AcceptsMonoAndStereoOutputOnly)
+{
+    const auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Case
+    {
+        juce::AudioChannelSet set;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::mono(), true },
+        { juce::AudioChannelSet::quadraphonic(), false },
+        { juce::AudioChannelSet::create5point1(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.set.getDescription().toStdString());
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (outputLayout (c.set)), c.accepted);
+    }
+
+    ASSERT_TRUE (plugin->setBusesLayout (outputLayout (juce::AudioChannelSet::mono())));
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 1);
+    ASSERT_TRUE (plugin->setBusesLayout (outputLayout (juce::AudioChannelSet::stereo())));
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+}
+
+TEST (VstHost, PlaysAPhraseAtThePitchItWasGiven)
+{
+    const auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    prepare (*plugin);
+    EXPECT_EQ (plugin->getLatencySamples(), 3);
+
+    // A4 for half a second, then C5 after a rest.
+    const auto output = play (*plugin, 60000,
+                              { { 100, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) },
+                                { 24000, juce::MidiMessage::noteOff (1, 69) },
+                                { 30000, juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100) },
+                                { 46000, juce::MidiMessage::noteOff (1, 72) } });
+
+    for (auto channel = 0; channel < 2; ++channel)
+        for (auto i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (output.getSample (channel, i))) << channel << " " << i;
+
+    EXPECT_EQ (output.getMagnitude (0, 0, 100), 0.0f);
+    EXPECT_GT (output.getRMSLevel (0, 4800, 14400), 0.05f);
+    EXPECT_GT (output.getRMSLevel (0, 33000, 12000), 0.05f);
+    EXPECT_NEAR (measureFrequency (output.getReadPointer (0, 4800), 14400), 440.0, 0.5);
+    EXPECT_NEAR (measureFrequency (output.getReadPointer (1, 33000), 12000), 523.2511, 0.6);
+    // Released, the voice fades out.
+    EXPECT_LT (output.getMagnitude (0, 58000, 2000), 1.0e-3f);
+}
+
+TEST (VstHost, StateMovesEveryParameterAndMappingToASecondInstance)
+{
+    // MIDI learn is an editor action; a processor of this build makes a state that carries two mappings.
+    juce::MemoryBlock learned;
+    {
+        VantlesAudioProcessor maker;
+        maker.prepareToPlay (sampleRate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (const auto& [id, cc] : { std::pair { "filterCutoff", 74 }, std::pair { "drive", 21 } })
+        {
+            maker.beginLearn (id);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, cc, 64), 0);
+            maker.processBlock (buffer, midi);
+        }
+
+        maker.getStateInformation (learned);
+    }
+
+    const auto first = loadPlugin();
+    const auto second = loadPlugin();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    prepare (*first);
+    prepare (*second);
+
+    const auto injected = hostStateAround (learned);
+    first->setStateInformation (injected.getData(), (int) injected.getSize());
+    const auto parameters = ownParameters (*first);
+
+    // Spread the parameters over their travel, then let a block carry the changes to the processor.
+    for (auto i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost (reachable (*parameters[i], std::fmod (0.137f + 0.311f * (float) i, 1.0f)));
+
+    play (*first, blockSize, {});
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    play (*second, blockSize, {});
+
+    const auto restored = ownParameters (*second);
+    ASSERT_EQ (restored.size(), parameters.size());
+
+    for (auto i = 0; i < parameters.size(); ++i)
+        EXPECT_NEAR (restored[i]->getValue(), parameters[i]->getValue(), 1.0e-5f) << parameters[i]->getName (100);
+
+    const auto document = pluginDocument (*second);
+    ASSERT_NE (document, nullptr);
+    ASSERT_NE (document->getChildByName ("MIDILEARN"), nullptr);
+    EXPECT_EQ (document->getChildByName ("MIDILEARN")->getNumChildElements(), 2);
+
+    // The mappings work there: the controllers move their parameters inside the second instance. (JUCE's host
+    // passes changes the plug-in makes on to the edit controller, not to its own parameter objects, so the
+    // plug-in's saved document is where to look.)
+    EXPECT_NE (document->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), 20000.0);
+    EXPECT_NE (document->getChildByAttribute ("id", "drive")->getDoubleAttribute ("value"), 0.0);
+    play (*second, blockSize, { { 0, juce::MidiMessage::controllerEvent (1, 74, 127) }, { 1, juce::MidiMessage::controllerEvent (1, 21, 0) } });
+    const auto after = pluginDocument (*second);
+    ASSERT_NE (after, nullptr);
+    EXPECT_EQ (after->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), 20000.0);
+    EXPECT_EQ (after->getChildByAttribute ("id", "drive")->getDoubleAttribute ("value"), 0.0);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
