@@ -1,3 +1,4 @@
+#include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -342,4 +343,34 @@ TEST (VantlesAudioProcessor, OutputIsFiniteAndCpuLoadIsTracked)
 
     EXPECT_GT (p.processor.cpuLoadPercent.load(), 0.0f);
     EXPECT_TRUE (std::isfinite (p.processor.cpuLoadPercent.load()));
+}
+
+TEST (VantlesAudioProcessor, ProcessingAllocatesNothing)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    processor.beginLearn ("filterCutoff");
+    juce::AudioBuffer<float> buffer (2, 4 * blockSize);
+    juce::MidiBuffer midi;
+
+    // Keys, a learned controller, the wheels, pressure and silencing, in a block longer than announced.
+    for (auto note = 0; note < 128; ++note)
+        midi.addEvent (noteOn (note), note);
+
+    midi.addEvent (controller (74, 90), 130);
+    midi.addEvent (controller (74, 20), 140);
+    midi.addEvent (controller (1, 64), 150);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 160);
+    midi.addEvent (juce::MidiMessage::channelPressureChange (1, 50), 170);
+    midi.addEvent (noteOff (127), 300);
+    midi.addEvent (controller (123, 0), 600);
+    midi.addEvent (noteOn (60), 700);
+
+    vantles::test::AllocationGuard guard;
+
+    for (auto i = 0; i < 3; ++i)
+        processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (guard.getCount(), 0);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), processor.apvts.getParameter ("filterCutoff")->convertFrom0to1 (20.0f / 127.0f));
 }
