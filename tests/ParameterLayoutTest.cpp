@@ -23,7 +23,7 @@ constexpr auto B = Kind::boolean;
 constexpr float timeSkew = 0.1665133f;
 constexpr float timeMid = 0.0632456f;
 
-// Choice and bool rows give the snapped index at 0, 0.5 and 1 (the middle rounds half to even).
+// Choice and bool rows give the snapped value at 0, 0.5 and 1 (a two-item choice rounds its middle down, a bool up).
 const ParameterRow layoutTable[] = {
     { "osc1Wave", C, 0, 4, 8, 1, 0, "osc 1 wave" },
     { "osc1DcwDepth", F, 0, 0.5f, 1, 1, 0, "osc 1 dcw" },
@@ -33,7 +33,7 @@ const ParameterRow layoutTable[] = {
     { "osc1DcwRelease", F, 0.001f, timeMid, 4, timeSkew, 0.3f, "osc 1 dcw release" },
     { "osc1Level", F, -60, -27, 6, 1, 0, "osc 1 level" },
     { "osc1PulseWidth", F, 0.05f, 0.5f, 0.95f, 1, 0.5f, "osc 1 pw" },
-    { "syncOsc1", B, 0, 0, 1, 1, 0, "osc 1 sync" },
+    { "syncOsc1", B, 0, 1, 1, 1, 0, "osc 1 sync" },
     { "osc2Wave", C, 0, 4, 8, 1, 0, "osc 2 wave" },
     { "osc2DcwDepth", F, 0, 0.5f, 1, 1, 0, "osc 2 dcw" },
     { "osc2DcwAttack", F, 0.001f, timeMid, 4, timeSkew, 0.005f, "osc 2 dcw attack" },
@@ -46,7 +46,7 @@ const ParameterRow layoutTable[] = {
     { "detuneMode", C, 0, 0, 1, 1, 0, "detune mode" },
     { "osc2PhaseOffset", F, -180, 0, 180, 1, 0, "osc 2 phase" },
     { "osc2PulseWidth", F, 0.05f, 0.5f, 0.95f, 1, 0.5f, "osc 2 pw" },
-    { "syncOsc2", B, 0, 0, 1, 1, 0, "osc 2 sync" },
+    { "syncOsc2", B, 0, 1, 1, 1, 0, "osc 2 sync" },
     { "oscDrift", F, 0, 0.5f, 1, 1, 0, "drift" },
     { "subMode", C, 0, 0, 1, 1, 0, "sub mode" },
     { "subWave", C, 0, 4, 8, 1, 0, "sub wave" },
@@ -57,14 +57,14 @@ const ParameterRow layoutTable[] = {
     { "noiseColour", C, 0, 1, 2, 1, 0, "noise colour" },
     { "noiseRouting", F, 0, 0.5f, 1, 1, 0, "noise routing" },
     { "mode", C, 0, 0, 1, 1, 0, "mode" },
-    { "driveEnabled", B, 0, 0, 1, 1, 1, "drive enabled" },
+    { "driveEnabled", B, 0, 1, 1, 1, 1, "drive enabled" },
     { "drive", F, 0, 12, 24, 1, 0, "drive" },
     { "velToDrive", F, 0, 0.5f, 1, 1, 0, "vel\xe2\x86\x92" "drive" },
     { "driveGain", F, -12, 6, 24, 1, 0, "drive makeup" },
-    { "driveAutoMakeup", B, 0, 0, 1, 1, 0, "auto makeup" },
+    { "driveAutoMakeup", B, 0, 1, 1, 1, 0, "auto makeup" },
     { "driveMode", C, 0, 1, 2, 1, 0, "drive mode" },
     { "drivePosition", C, 0, 0, 1, 1, 0, "drive position" },
-    { "filterEnabled", B, 0, 0, 1, 1, 1, "filter enabled" },
+    { "filterEnabled", B, 0, 1, 1, 1, 1, "filter enabled" },
     { "filterCutoff", F, 20, 632.455f, 20000, 0.1988938f, 20000, "cutoff" },
     { "filterReso", F, 0, 0.5f, 1, 1, 0, "resonance" },
     { "filterEnvAmount", F, -48, 0, 48, 1, 0, "env amount" },
@@ -79,7 +79,7 @@ const ParameterRow layoutTable[] = {
     { "ampSustain", F, 0, 0.5f, 1, 1, 1, "amp sustain" },
     { "ampRelease", F, 0.001f, timeMid, 4, timeSkew, 0.2f, "amp release" },
     { "glideTime", F, 0, 0.3535534f, 2, 0.4f, 0, "glide" },
-    { "legato", B, 0, 0, 1, 1, 0, "legato" },
+    { "legato", B, 0, 1, 1, 1, 0, "legato" },
     { "phaseMode", C, 0, 1, 2, 1, 2, "phase" },
     { "stereoMode", C, 0, 0, 1, 1, 1, "stereo" },
     { "octave", C, 0, 2, 4, 1, 2, "octave" },
