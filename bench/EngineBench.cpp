@@ -1,6 +1,8 @@
 // Renders 60 seconds of a fixed monophonic phrase through the voice engine at 48 kHz in blocks of 256 samples,
 // for a light and a heavy patch, and prints the real-time factor (seconds of audio per second of CPU time) as the
 // median of five runs, with a checksum of the output so that optimisations can be shown not to change the sound.
+// Given a reference path, it also records the output there, or compares with a recording already there and prints
+// the largest sample difference, which shows how far an approximation moves the sound.
 
 #include "engine/VoiceEngine.h"
 #include "processor/VantlesAudioProcessor.h"
@@ -8,11 +10,13 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +27,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 double seconds = 60.0;
 int runs = 5;
+juce::String referencePath;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
@@ -61,8 +66,9 @@ struct Result
     std::uint64_t checksum;
 };
 
-/** Plays the phrase once and returns the CPU seconds it took and a checksum of the output. */
-std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state)
+/** Plays the phrase once and returns the CPU seconds it took and a checksum of the output, which it also appends to
+    `output` when one is given. */
+std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state, std::vector<float>* output = nullptr)
 {
     auto engine = std::make_unique<vantles::engine::VoiceEngine> (state);
     engine->prepare (sampleRate, blockSize);
@@ -103,6 +109,9 @@ std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state
         {
             const auto* samples = buffer.getReadPointer (channel);
 
+            if (output != nullptr)
+                output->insert (output->end(), samples, samples + blockSize);
+
             for (int i = 0; i < blockSize; ++i)
             {
                 std::uint32_t bits;
@@ -132,9 +141,41 @@ Result measure (juce::AudioProcessorValueTreeState& state, const Settings& setti
     std::sort (factors.begin(), factors.end());
     return { factors[factors.size() / 2], checksum };
 }
+
+/** Records the output of one untimed run at path, or when a recording of the same length is there, prints the
+    largest absolute difference from it. */
+void compareWithReference (juce::AudioProcessorValueTreeState& state, const Settings& settings, const juce::String& path)
+{
+    apply (state, settings);
+    std::vector<float> output;
+    play (state, &output);
+    const auto bytes = static_cast<std::streamsize> (output.size() * sizeof (float));
+
+    std::vector<float> reference (output.size());
+    std::ifstream in (path.toStdString(), std::ios::binary);
+
+    if (! in.read (reinterpret_cast<char*> (reference.data()), bytes) || in.peek() != std::ifstream::traits_type::eof())
+    {
+        std::ofstream (path.toStdString(), std::ios::binary).write (reinterpret_cast<const char*> (output.data()), bytes);
+        std::printf ("  recorded %s\n", path.toRawUTF8());
+        return;
+    }
+
+    auto largest = 0.0;
+    auto peak = 0.0;
+
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        largest = std::max (largest, std::abs (static_cast<double> (output[i]) - static_cast<double> (reference[i])));
+        peak = std::max (peak, std::abs (static_cast<double> (reference[i])));
+    }
+
+    std::printf ("  largest difference from %s: %.3g (peak level %.3g)\n", path.toRawUTF8(), largest, peak);
+}
 } // namespace
 
-// Optional arguments, for profiling: the seconds to render, the number of runs and the one patch to play.
+// Optional arguments: the seconds to render, the number of runs, the one patch to play ("" for both) and the path
+// prefix of the reference recordings.
 int main (int argc, char** argv)
 {
     if (argc > 1)
@@ -164,6 +205,9 @@ int main (int argc, char** argv)
 
     const juce::String only (argc > 3 ? argv[3] : "");
 
+    if (argc > 4)
+        referencePath = argv[4];
+
     for (const auto& [name, settings] : { std::pair { "light", &light }, std::pair { "heavy", &heavy } })
     {
         if (only.isNotEmpty() && only != name)
@@ -172,6 +216,9 @@ int main (int argc, char** argv)
         const auto result = measure (processor.apvts, *settings);
         std::printf ("%s: %.1fx real time (median of %d runs of %.0f s), checksum %016llx\n", name, result.factor, runs, seconds,
                      static_cast<unsigned long long> (result.checksum));
+
+        if (referencePath.isNotEmpty())
+            compareWithReference (processor.apvts, *settings, referencePath + "-" + name + ".raw");
     }
 
     return 0;
