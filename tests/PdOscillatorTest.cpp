@@ -47,6 +47,32 @@ namespace
         EXPECT_EQ (osc.nextSample(), osc.nextSample());
     }
 
+    TEST (PdOscillatorTest, AnOscillatorFollowingItsTwinPlaysTheSameAsRunningItself)
+    {
+        auto leader = preparedOscillator (5, 220.0f);
+        leader.dcwEnvelope.setParameters ({0.01f, 0.2f, 0.3f, 0.1f});
+        leader.dcwEnvelope.noteOn();
+        auto follower = leader;
+        auto independent = leader;
+
+        for (int i = 0; i < 4000; ++i)
+        {
+            ASSERT_TRUE (follower.isInStepWith (leader)) << "sample " << i;
+            const auto value = leader.nextSample();
+            follower.followStep (leader);
+            ASSERT_EQ (independent.nextSample(), value) << "sample " << i;
+            ASSERT_EQ (follower.phase, independent.phase) << "sample " << i;
+        }
+
+        auto drifting = leader;
+        drifting.driftAmount = 0.5f;
+        EXPECT_FALSE (drifting.isInStepWith (leader));
+
+        auto detuned = leader;
+        detuned.frequency = 221.0f;
+        EXPECT_FALSE (detuned.isInStepWith (leader));
+    }
+
     TEST (PdOscillatorTest, WithoutDriftThePitchIsExact)
     {
         auto osc = preparedOscillator (0, 440.0f);

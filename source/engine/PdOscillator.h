@@ -17,6 +17,32 @@ struct PdOscillator
     /** Advances the oscillator by one sample and returns its output. */
     float nextSample() noexcept;
 
+    /** Whether this oscillator's next sample and state would be the same as those of `other`: same phase and
+        settings, no drift and partners at the same point. The DCW envelopes are not compared (juce::ADSR keeps its
+        state private); the engine drives the envelopes of a pair alike, so they stay equal. */
+    bool isInStepWith (const PdOscillator& other) const noexcept
+    {
+        // The cheapest and most often different values first.
+        return phase == other.phase && frequency == other.frequency && ! (driftAmount > 0.0f)
+            && ! (other.driftAmount > 0.0f) && dcwAmount == other.dcwAmount && dcwDepth == other.dcwDepth
+            && pendingSyncStep == other.pendingSyncStep && wave == other.wave
+            && normalisationGain == other.normalisationGain && pulseWidth == other.pulseWidth
+            && inverseSampleRate == other.inverseSampleRate && syncEnabled == other.syncEnabled
+            && (! syncEnabled || partnersAtTheSamePoint (other));
+    }
+
+    /** Takes the state that `leader`, found in step with this oscillator, reached in its last nextSample. */
+    void followStep (const PdOscillator& leader) noexcept
+    {
+        phase = leader.phase;
+        increment = leader.increment;
+        dcwEnvelope = leader.dcwEnvelope;
+        wrapped = leader.wrapped;
+        wrapFraction = leader.wrapFraction;
+        pendingSyncStep = leader.pendingSyncStep;
+        dcwAmount = leader.dcwAmount;
+    }
+
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     float phase = 0.0f;
@@ -39,6 +65,12 @@ struct PdOscillator
     float dcwAmount = 0.0f;
 
 private:
+    bool partnersAtTheSamePoint (const PdOscillator& other) const noexcept
+    {
+        return syncPartner != nullptr && other.syncPartner != nullptr && syncPartner->wrapped == other.syncPartner->wrapped
+            && syncPartner->wrapFraction == other.syncPartner->wrapFraction;
+    }
+
     float unscaledShapeAt (float phaseToRead) const noexcept;
 };
 } // namespace vantles::engine

@@ -9,6 +9,16 @@ struct SubOscillator
     /** Returns the value at the current phase, then advances the phase by one step. */
     float nextSample() noexcept;
 
+    /** Whether this sub oscillator's next sample would be the same as that of `other`. */
+    bool isInStepWith (const SubOscillator& other) const noexcept
+    {
+        return phase == other.phase && increment == other.increment && pdMode == other.pdMode && wave == other.wave
+            && dcwAmount == other.dcwAmount;
+    }
+
+    /** Takes the phase that `leader`, found in step with this sub oscillator, reached in its last nextSample. */
+    void followStep (const SubOscillator& leader) noexcept { phase = leader.phase; }
+
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     float phase = 0.0f;

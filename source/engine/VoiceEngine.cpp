@@ -63,6 +63,22 @@ float waveGain (int wave) noexcept
     return wave >= 0 && wave < numWaves ? waveNormalisationGains()[wave] : 1.0f;
 }
 
+/** Steps the left and right oscillator of a pair; when both are in the same state (no drift, no detune) the right
+    side takes over the left side's step instead of computing the same one again. */
+template <typename Oscillator>
+std::pair<float, float> stepPair (Oscillator& left, Oscillator& right) noexcept
+{
+    if (right.isInStepWith (left))
+    {
+        const auto value = left.nextSample();
+        right.followStep (left);
+        return { value, value };
+    }
+
+    const auto value = left.nextSample();
+    return { value, right.nextSample() };
+}
+
 float driveBlend (DriveStage& stage, float x, float mix, float makeup) noexcept
 {
     return x + mix * (makeup * stage.process (x) - x);
@@ -303,12 +319,11 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
         for (int k = 0; k < 2; ++k)
         {
-            const auto o1L = osc1Left.nextSample();
-            const auto o1R = osc1Right.nextSample();
-            const auto o2L = osc2Left.nextSample();
-            const auto o2R = osc2Right.nextSample();
-            const auto sL = subLeft.nextSample() * c.subGain;
-            const auto sR = subRight.nextSample() * c.subGain;
+            const auto [o1L, o1R] = stepPair (osc1Left, osc1Right);
+            const auto [o2L, o2R] = stepPair (osc2Left, osc2Right);
+            const auto [subValueL, subValueR] = stepPair (subLeft, subRight);
+            const auto sL = subValueL * c.subGain;
+            const auto sR = subValueR * c.subGain;
             const auto nL = noiseLeft.nextSample();
             const auto nR = noiseRight.nextSample();
 
