@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/FastMaths.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vantles::engine
 {
-/** tanh of a float, exactly rounded: computed through a double-precision exp, which is cheaper than the
-    single-precision library tanh (itself up to 2 ulp off) and runs several times per oversampled sample. */
+/** tanh of a float, exactly rounded: computed through an inline double-precision exp (about 1e-13 relative), which is
+    cheaper than the single-precision library tanh (itself up to 2 ulp off) and runs several times per oversampled
+    sample. */
 inline float roundedTanh (float x) noexcept
 {
     const auto d = static_cast<double> (x);
@@ -15,7 +18,8 @@ inline float roundedTanh (float x) noexcept
     if (std::abs (d) < 2.5e-4)
         return x;
 
-    const auto e = std::exp (2.0 * std::clamp (d, -20.0, 20.0));
+    constexpr double twoOverLn2 = 2.8853900817779268; // e^(2x) = 2^(2x / ln 2)
+    const auto e = exp2Double (twoOverLn2 * std::clamp (d, -20.0, 20.0));
     return static_cast<float> ((e - 1.0) / (e + 1.0));
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vantles::engine
+{
+/** The nearest whole number to x (ties to even) for |x| < 2^51, by the round-to-nearest of a double addition:
+    cheaper than a library call where the processor has no rounding instruction. */
+inline double nearestWhole (double x) noexcept
+{
+    constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52
+    return (x + shifter) - shifter;
+}
+
+/** 2^x in double precision for x within -1022..1023 (held there), to about 1e-13 relative: the whole part goes into
+    the exponent and the Taylor series of e^f to f^11 covers the rest, |f| <= ln 2 / 2. */
+inline double exp2Double (double x) noexcept
+{
+    constexpr double ln2 = 0.6931471805599453;
+    constexpr double c[] = { 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
+                             1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
+
+    const auto clamped = std::clamp (x, -1022.0, 1023.0);
+    const auto whole = nearestWhole (clamped);
+    const auto f = (clamped - whole) * ln2;
+
+    auto p = c[0];
+
+    for (int i = 1; i < 12; ++i)
+        p = p * f + c[i];
+
+    const auto exponentBits = static_cast<std::uint64_t> (static_cast<std::int64_t> (whole) + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &exponentBits, sizeof (scale));
+    return p * scale;
+}
+
+/** cos (2 pi t) in double precision, to about 1e-11: t is reduced to its distance u from the nearest whole turn
+    (0..0.5), and cos (2 pi u) = -sin (2 pi (u - 1/4)) comes from the Taylor series of sine to x^15 on ±pi/2. */
+inline double cosOfTurns (double t) noexcept
+{
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double s[] = { -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
+                             -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0 };
+
+    const auto u = std::abs (t - nearestWhole (t));
+    const auto x = (u - 0.25) * twoPi;
+    const auto x2 = x * x;
+
+    auto p = s[0];
+
+    for (int i = 1; i < 8; ++i)
+        p = p * x2 + s[i];
+
+    return -x * p;
+}
+
+/** cos of a float angle (radians, |x| < 2^50), within a few 1e-11 before its rounding to float: for the per-sample
+    paths, where the library's cosf costs a call and a slower reduction. */
+inline float fastCos (float x) noexcept
+{
+    constexpr double inverseTwoPi = 0.15915494309189535;
+    return static_cast<float> (cosOfTurns (static_cast<double> (x) * inverseTwoPi));
+}
+
+/** sin of a float angle, the same way: sin x = cos (x - pi/2). */
+inline float fastSin (float x) noexcept
+{
+    constexpr double inverseTwoPi = 0.15915494309189535;
+    return static_cast<float> (cosOfTurns (static_cast<double> (x) * inverseTwoPi - 0.25));
+}
+
+/** 2^x of a float, within about 1e-13 relative before its rounding to float. */
+inline float fastExp2 (float x) noexcept
+{
+    return static_cast<float> (exp2Double (static_cast<double> (x)));
+}
+
+/** base^x for a positive base given by its log2, e.g. 10^x as fastPowFromLog2 (3.321928094887362, x). */
+inline float fastPowFromLog2 (double log2OfBase, float x) noexcept
+{
+    return static_cast<float> (exp2Double (log2OfBase * static_cast<double> (x)));
+}
+} // namespace vantles::engine
