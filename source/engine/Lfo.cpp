@@ -1,5 +1,6 @@
 #include "engine/Lfo.h"
 
+#include "engine/FastMaths.h"
 #include "engine/Lcg48.h"
 #include "engine/LfoSync.h"
 
@@ -72,7 +73,7 @@ float Lfo::nextValue() noexcept
     switch (shape)
     {
         case 0:
-            value = std::sin (6.2831855f * z);
+            value = fastSin (6.2831855f * z);
             break;
         case 1:
             value = z < 0.5f ? 4.0f * z - 1.0f : 3.0f - 4.0f * z;

@@ -1,5 +1,7 @@
 #include "engine/PdWaveform.h"
 
+#include "engine/FastMaths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -52,49 +54,49 @@ float pdWaveform (int wave, float phase, float amount, float resonance) noexcept
     switch (wave)
     {
         case 0: // saw
-            return std::cos (twoPi * bentPhase (p, std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f)));
+            return fastCos (twoPi * bentPhase (p, std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f)));
 
         case 1: // square
         {
-            const auto o = std::clamp (std::pow (a, 0.25f), 0.0f, 0.999f);
+            const auto o = std::clamp (static_cast<float> (std::sqrt (std::sqrt (static_cast<double> (a)))), 0.0f, 0.999f);
             const auto s = frac (2.0f * p + 1.0f);
             const auto bent = s - std::min (o / (1.0f - o) * (1.0f - s), s);
-            return std::cos (pi * (bent + (p >= 0.5f ? 1.0f : 0.0f)));
+            return fastCos (pi * (bent + (p >= 0.5f ? 1.0f : 0.0f)));
         }
 
         case 2: // pulse
         {
             const auto t = std::clamp (a, 0.0f, 0.99f);
-            return std::cos (twoPi * (p - std::min (t / (1.0f - t) * (1.0f - p), p)));
+            return fastCos (twoPi * (p - std::min (t / (1.0f - t) * (1.0f - p), p)));
         }
 
         case 3: // sinepulse
-            return std::cos (fourPi * bentPhase (p, std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f)));
+            return fastCos (fourPi * bentPhase (p, std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f)));
 
         case 4: // halfsine
         {
             if (p < 0.5f)
-                return std::cos (twoPi * p);
+                return fastCos (twoPi * p);
 
             const auto w = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
-            return std::cos (twoPi * std::min (0.5f + (p - 0.5f) * 0.5f / w, 1.0f));
+            return fastCos (twoPi * std::min (0.5f + (p - 0.5f) * 0.5f / w, 1.0f));
         }
 
         case 5: // ressaw
         {
-            const auto c = std::cos (twoPi * frac (resonantFactor (a, resonance) * p));
+            const auto c = fastCos (twoPi * frac (resonantFactor (a, resonance) * p));
             return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p);
         }
 
         case 6: // restriangle
         {
-            const auto c = std::cos (twoPi * frac (resonantFactor (a, resonance) * p));
+            const auto c = fastCos (twoPi * frac (resonantFactor (a, resonance) * p));
             const auto window = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
             return 2.0f * window * (0.5f * c + 0.5f) - 1.0f;
         }
 
         case 7: // restrapezoid
-            return std::sin (twoPi * frac (resonantFactor (a, resonance) * p)) * std::min (2.0f * (1.0f - p), 1.0f);
+            return fastSin (twoPi * frac (resonantFactor (a, resonance) * p)) * std::min (2.0f * (1.0f - p), 1.0f);
 
         case 8: // pwm, naive here: the oscillator band-limits its own pulse
             return p < 0.5f ? 1.0f : -1.0f;

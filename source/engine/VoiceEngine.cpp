@@ -1,6 +1,7 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FastMaths.h"
 #include "engine/FilterCoefficients.h"
 #include "engine/PdWaveform.h"
 
@@ -13,6 +14,7 @@ namespace vantles::engine
 namespace
 {
 constexpr float inverse127 = 0.007874016f;
+constexpr double log2Of10 = 3.321928094887362;
 constexpr int numWaves = 9;
 
 float readRaw (const std::atomic<float>* value) noexcept
@@ -34,7 +36,7 @@ float readOr (const std::atomic<float>* value, float fallback, Convert&& convert
 
 float decibelsToGain (float db) noexcept
 {
-    return db > -90.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+    return db > -90.0f ? fastPowFromLog2 (log2Of10, db * 0.05f) : 0.0f;
 }
 
 float frac (float x) noexcept
@@ -446,7 +448,7 @@ void VoiceEngine::controlStep (int j) noexcept
 
     // Pitch, then the detuned oscillator 2 pair.
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
-    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? std::exp2 (bend * 0.083333336f) : 1.0f);
+    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? fastExp2 (bend * 0.083333336f) : 1.0f);
     const auto detuneHz = s.detuneHz.getNextValue();
     const auto detuneCents = s.detuneCents.getNextValue();
     float left, right;
@@ -459,7 +461,7 @@ void VoiceEngine::controlStep (int j) noexcept
     }
     else
     {
-        const auto ratio = detuneRatio (detuneCents + mod[ModDestination::osc2Detune], [] (float cents) { return std::exp2 (cents * 0.00083333335f); });
+        const auto ratio = detuneRatio (detuneCents + mod[ModDestination::osc2Detune], [] (float cents) { return fastExp2 (cents * 0.00083333335f); });
         left = f * ratio;
         right = f / ratio;
     }
@@ -508,14 +510,14 @@ void VoiceEngine::controlStep (int j) noexcept
     control.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
 
     const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + mod[ModDestination::drive];
-    const auto driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return std::pow (10.0f, db / 20.0f); });
+    const auto driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
 
     auto makeup = 1.0f;
 
     if (switches.autoMakeup && driveDb > 0.01f)
     {
         const auto compensation = driveLeft.mode == 1 ? 0.55f : (driveLeft.mode == 2 ? 0.4f : 0.5f);
-        makeup = std::pow (10.0f, compensation * driveDb / 20.0f);
+        makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
     }
 
     control.driveMakeup = s.driveMakeup.getNextValue() * makeup;
@@ -525,7 +527,7 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto base = s.cutoff.getNextValue();
     const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
                          + mod[ModDestination::cutoff];
-    const auto cutoffHz = std::clamp (base * std::exp2 (semitones / 12.0f), 20.0f, 20000.0f);
+    const auto cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
     const auto resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
     // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
@@ -823,6 +825,6 @@ void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegre
 
 float VoiceEngine::noteToFrequency (float note) noexcept
 {
-    return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
+    return 440.0f * fastExp2 ((note - 69.0f) / 12.0f);
 }
 } // namespace vantles::engine
