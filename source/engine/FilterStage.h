@@ -1,11 +1,29 @@
 #pragma once
 
+#include "engine/EqualPowerFade.h"
 #include "engine/FilterCoefficients.h"
+#include "engine/RoundedMaths.h"
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 
 namespace vantles::engine
 {
+/** The gains of a ladder's topology-preserving one-pole for prewarp g: 1 / (1 + g) and G = g / (1 + g) as g times
+    that, kept from one cutoff change to the next. */
+struct OnePoleGains
+{
+    static OnePoleGains ofPrewarp (float g) noexcept
+    {
+        const auto inverseOnePlusG = 1.0f / (1.0f + g);
+        return { g * inverseOnePlusG, inverseOnePlusG };
+    }
+
+    float G = 0.0f;
+    float inverseOnePlusG = 1.0f;
+};
+
 /** The resonant filter stage with its four models "moog", "tb303", "steiner" and "phase". Every model keeps its own
     rate and state, which persist while another model is selected; a model change fades with an equal-power crossfade. */
 struct FilterStage
@@ -30,10 +48,31 @@ struct FilterStage
     void setResonance (float r) noexcept;
 
     /** Filters one sample with the current model, blending in from the previous one while a change fades. */
-    float process (float x) noexcept;
+    float process (float x) noexcept
+    {
+        auto y = processModel (model, x);
+
+        if (crossfadeRemaining > 0)
+        {
+            const auto gains = equalPowerFadeGains (crossfadeRemaining--, crossfadeLength);
+            y = gains.previous * processModel (previousModel, x) + gains.current * y;
+        }
+
+        return y;
+    }
 
     /** Runs one model on one sample, advancing only that model's state. */
-    float processModel (int modelIndex, float x) noexcept;
+    float processModel (int modelIndex, float x) noexcept
+    {
+        switch (modelIndex)
+        {
+            case 0: return processMoog (x);
+            case 1: return processTb303 (x);
+            case 2: return processSteiner (x);
+            case 3: return processPhase (x);
+            default: return x;
+        }
+    }
 
     int model = 0;
     int previousModel = 0;
@@ -41,11 +80,13 @@ struct FilterStage
     double moogSampleRate = 44100.0;
     float moogG = 0.0f;
     float moogK = 0.0f;
+    OnePoleGains moogOnePole;
     std::array<float, 4> moogState {};
 
     double tb303SampleRate = 44100.0;
     float tb303G = 0.0f;
     float tb303K = 0.0f;
+    OnePoleGains tb303OnePole;
     std::array<float, 4> tb303State {};
     float tb303HighPassState = 0.0f;
     float tb303HighPassCoefficient = 0.0f;
@@ -53,6 +94,7 @@ struct FilterStage
     double steinerSampleRate = 44100.0;
     float steinerG = 0.0f;
     float steinerK = 0.0f;
+    float steinerOnePoleG = 0.0f;
     std::array<float, 4> steinerState {};
 
     double phaseSampleRate = 44100.0;
@@ -64,5 +106,74 @@ struct FilterStage
 
     int crossfadeLength = 1;
     int crossfadeRemaining = 0;
+
+private:
+    // Keeps decaying feedback states out of the denormal range, far below anything audible.
+    static float flushTiny (float value) noexcept
+    {
+        return std::abs (value) < 1.0e-20f ? 0.0f : value;
+    }
+
+    // The ladder's feedback point without the input's instantaneous share: (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g).
+    static float ladderFeedbackEstimate (const std::array<float, 4>& s, OnePoleGains gains) noexcept
+    {
+        const auto G = gains.G;
+        return (((G * s[0] + s[1]) * G + s[2]) * G + s[3]) * gains.inverseOnePlusG;
+    }
+
+    // Four topology-preserving one-pole low-passes in series; returns the last stage's output.
+    static float runLadder (std::array<float, 4>& s, float G, float u) noexcept
+    {
+        for (auto& state : s)
+        {
+            const auto v = (u - state) * G;
+            const auto y = v + state;
+            state = flushTiny (y + v);
+            u = y;
+        }
+
+        return u;
+    }
+
+    float processMoog (float x) noexcept
+    {
+        const auto feedback = roundedTanh (ladderFeedbackEstimate (moogState, moogOnePole));
+        // The input gain makes up part of the passband level that the feedback takes away.
+        const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
+        return runLadder (moogState, moogOnePole.G, u);
+    }
+
+    float processTb303 (float x) noexcept
+    {
+        const auto s = ladderFeedbackEstimate (tb303State, tb303OnePole);
+        // Negative excursions saturate later, which makes the resonance asymmetric.
+        const auto feedback = s >= 0.0f ? roundedTanh (s) : 0.85f * roundedTanh (s / 0.85f);
+        const auto y4 = runLadder (tb303State, tb303OnePole.G, x - tb303K * feedback);
+
+        tb303HighPassState = flushTiny (tb303HighPassState + (y4 - tb303HighPassState) * tb303HighPassCoefficient);
+        return (y4 - 0.6f * tb303HighPassState) * 0.95f;
+    }
+
+    float processSteiner (float x) noexcept
+    {
+        const auto u = x - steinerK * roundedTanh (steinerState[3]);
+        return 0.85f * runLadder (steinerState, steinerOnePoleG, u);
+    }
+
+    float processPhase (float x) noexcept
+    {
+        auto w = x - phaseFeedback * phaseLastOutput;
+
+        for (std::size_t i = 0; i < phaseState.size(); ++i)
+        {
+            const auto a = phaseCoefficients[i];
+            const auto y = phaseState[i] - a * w;
+            phaseState[i] = flushTiny (w + a * y);
+            w = y;
+        }
+
+        phaseLastOutput = flushTiny (w);
+        return 0.5f * (x + w);
+    }
 };
 } // namespace vantles::engine
