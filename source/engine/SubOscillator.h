@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/PdWaveform.h"
+
+#include <cmath>
+
 namespace vantles::engine
 {
 /** The sub oscillator: a sine or a phase-distortion waveform without drift, envelope or band-limiting.
@@ -7,7 +11,17 @@ namespace vantles::engine
 struct SubOscillator
 {
     /** Returns the value at the current phase, then advances the phase by one step. */
-    float nextSample() noexcept;
+    float nextSample() noexcept
+    {
+        const auto value = pdMode != 0 ? pdWaveform (wave, phase, dcwAmount, 16.0f) : std::sin (6.2831855f * phase);
+
+        phase += increment;
+
+        if (phase >= 1.0f)
+            phase -= std::floor (phase);
+
+        return value;
+    }
 
     /** Whether this sub oscillator's next sample would be the same as that of `other`. */
     bool isInStepWith (const SubOscillator& other) const noexcept
