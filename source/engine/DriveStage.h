@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FastMaths.h"
 #include "engine/RoundedMaths.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ float foldDriveShape (float g, float x, float previousX, Cosine&& cosine) noexce
     const auto difference = a - b;
 
     if (std::abs (difference) < 0.0001f)
-        return 0.7f * std::sin (a);
+        return 0.7f * fastSin (a);
 
     const auto cosB = cosine (b);
     const auto cosA = cosine (a);
@@ -84,7 +85,7 @@ struct DriveStage
     /** The transfer function of one shape at the present gain; "fold" also uses the previous input. */
     float shape (int shapeIndex, float x) const noexcept
     {
-        return shapeWith (shapeIndex, x, [] (float angle) { return std::cos (angle); });
+        return shapeWith (shapeIndex, x, [] (float angle) { return fastCos (angle); });
     }
 
     int mode = 0;
@@ -117,7 +118,7 @@ private:
             if (! (angle == lastCosineArgument))
             {
                 lastCosineArgument = angle;
-                lastCosine = std::cos (angle);
+                lastCosine = fastCos (angle);
             }
 
             return lastCosine;
