@@ -15,22 +15,28 @@ inline double nearestWhole (double x) noexcept
     return (x + shifter) - shifter;
 }
 
+/** Taylor polynomial c[0] + c[1] x + ... + c[7] x^7 by Estrin's scheme: a shallow tree instead of Horner's chain,
+    which matters where the result feeds back (the filters' tanh) and the latency, not the count, sets the pace. */
+inline double estrin8 (const double (&c)[8], double x) noexcept
+{
+    const auto x2 = x * x;
+    const auto x4 = x2 * x2;
+    return ((c[0] + c[1] * x) + x2 * (c[2] + c[3] * x)) + x4 * ((c[4] + c[5] * x) + x2 * (c[6] + c[7] * x));
+}
+
 /** 2^x in double precision for x within -1022..1023 (held there), to about 1e-13 relative: the whole part goes into
     the exponent and the Taylor series of e^f to f^11 covers the rest, |f| <= ln 2 / 2. */
 inline double exp2Double (double x) noexcept
 {
     constexpr double ln2 = 0.6931471805599453;
-    constexpr double c[] = { 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0,
-                             1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
+    constexpr double low[] = { 1.0, 1.0, 0.5, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0 };
+    constexpr double high[] = { 1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 0.0, 0.0, 0.0, 0.0 };
 
     const auto clamped = std::clamp (x, -1022.0, 1023.0);
     const auto whole = nearestWhole (clamped);
     const auto f = (clamped - whole) * ln2;
-
-    auto p = c[0];
-
-    for (int i = 1; i < 12; ++i)
-        p = p * f + c[i];
+    const auto f4 = (f * f) * (f * f);
+    const auto p = estrin8 (low, f) + (f4 * f4) * estrin8 (high, f);
 
     const auto exponentBits = static_cast<std::uint64_t> (static_cast<std::int64_t> (whole) + 1023) << 52;
     double scale;
@@ -43,19 +49,13 @@ inline double exp2Double (double x) noexcept
 inline double cosOfTurns (double t) noexcept
 {
     constexpr double twoPi = 6.283185307179586;
-    constexpr double s[] = { -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
-                             -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0 };
+    // sin (x) / x in powers of x^2.
+    constexpr double s[] = { 1.0, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0, -1.0 / 39916800.0,
+                             1.0 / 6227020800.0, -1.0 / 1307674368000.0 };
 
     const auto u = std::abs (t - nearestWhole (t));
     const auto x = (u - 0.25) * twoPi;
-    const auto x2 = x * x;
-
-    auto p = s[0];
-
-    for (int i = 1; i < 8; ++i)
-        p = p * x2 + s[i];
-
-    return -x * p;
+    return -x * estrin8 (s, x * x);
 }
 
 /** cos of a float angle (radians, |x| < 2^50), within a few 1e-11 before its rounding to float: for the per-sample
