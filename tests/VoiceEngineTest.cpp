@@ -267,6 +267,37 @@ TEST (VoiceEngine, LegatoKeepsEnvelopesAndPhases)
     }
 }
 
+TEST (VoiceEngine, ReleaseFallsFromTheCurrentLevelOverTheReleaseTime)
+{
+    // Released mid-decay, with sustain levels that differ from the level the note has reached.
+    for (const auto sustain : { 0.0f, 0.9f })
+    {
+        SCOPED_TRACE (sustain);
+        EngineRig rig;
+        rig.set ("ampAttack", 0.001f);
+        rig.set ("ampDecay", sustain > 0.5f ? 0.001f : 4.0f);
+        rig.set ("ampSustain", sustain);
+        rig.set ("ampRelease", 0.5f);
+
+        rig.engine.noteOn (57, 1.0f, false);
+        const auto held = rig.render (rig.samples (0.2));
+        const auto window = rig.samples (0.01);
+        const auto heldLevel = rms (held.getReadPointer (0), held.getNumSamples() - window, held.getNumSamples());
+
+        rig.engine.allNotesOff();
+        const auto released = rig.render (rig.samples (0.6));
+        const auto levelAt = [&] (double seconds)
+        {
+            const auto start = rig.samples (seconds);
+            return rms (released.getReadPointer (0), start, start + window);
+        };
+
+        EXPECT_NEAR (levelAt (0.0), heldLevel, heldLevel * 0.1f);
+        EXPECT_NEAR (levelAt (0.25), 0.5f * heldLevel, heldLevel * 0.1f);
+        EXPECT_FALSE (rig.engine.ampEnvelope.isActive());
+    }
+}
+
 TEST (VoiceEngine, DefaultVelocitySlotHalvesTheLevelAtVelocityZero)
 {
     float levels[2] {};

@@ -559,6 +559,7 @@ void VoiceEngine::controlStep (int j) noexcept
 void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept
 {
     const auto wasSounding = ampEnvelope.isActive();
+    released = false;
 
     lastNote = note;
     targetPitch = shiftedPitch (note);
@@ -603,6 +604,7 @@ void VoiceEngine::allNotesOff() noexcept
                             &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->noteOff();
 
+    released = true;
     lastNote = -1;
 }
 
@@ -686,6 +688,11 @@ void VoiceEngine::readModSlots() noexcept
 
 void VoiceEngine::applyEnvelopeParameters() noexcept
 {
+    // Setting an envelope's parameters recomputes its release rate from the sustain level, replacing the rate that
+    // noteOff took from the current level (and ending a zero-sustain release at once); a released voice keeps them.
+    if (released)
+        return;
+
     const auto rawParameters = [] (const EnvelopeParameters& e)
     {
         return juce::ADSR::Parameters { readRaw (e.attack), readRaw (e.decay), readRaw (e.sustain), readRaw (e.release) };

@@ -188,6 +188,7 @@ public:
     DriveStage driveLeftAlt, driveRightAlt;
     FilterStage filterLeftAlt, filterRightAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
+    bool released = false; // between allNotesOff and the next note
     Lfo lfo;
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
 
