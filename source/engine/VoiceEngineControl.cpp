@@ -1,0 +1,380 @@
+#include "engine/VoiceEngine.h"
+
+#include "engine/FastMaths.h"
+#include "engine/FilterCoefficients.h"
+#include "engine/PdWaveform.h"
+#include "engine/RawParameterValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantles::engine
+{
+namespace
+{
+constexpr double log2Of10 = 3.321928094887362;
+constexpr int numWaves = 9;
+
+/** The parameter's value through `convert`, or `fallback` when the parameter does not exist. */
+template <typename Convert>
+float readOr (const std::atomic<float>* value, float fallback, Convert&& convert) noexcept
+{
+    return value != nullptr ? convert (value->load (std::memory_order_relaxed)) : fallback;
+}
+
+float decibelsToGain (float db) noexcept
+{
+    return db > -90.0f ? fastPowFromLog2 (log2Of10, db * 0.05f) : 0.0f;
+}
+
+auto clampTo (float low, float high) noexcept
+{
+    return [low, high] (float x) { return std::clamp (x, low, high); };
+}
+
+auto switchOn() noexcept
+{
+    return [] (float x) { return x > 0.5f ? 1.0f : 0.0f; };
+}
+
+float waveGain (int wave) noexcept
+{
+    return wave >= 0 && wave < numWaves ? waveNormalisationGains()[wave] : 1.0f;
+}
+} // namespace
+
+void VoiceEngine::controlStep (int j) noexcept
+{
+    auto& s = smoothed;
+
+    currentPitch += (targetPitch - currentPitch) * glideCoefficient;
+    const auto filterEnvelopeLevel = filterEnvelope.getNextSample();
+    const auto wheel = s.modWheel.getNextValue();
+    const auto pressure = s.aftertouch.getNextValue();
+    const auto dcw1Level = dcw1Envelope.getNextSample();
+    const auto dcw2Level = dcw2Envelope.getNextSample();
+
+    const auto rate = s.lfoRate.getNextValue();
+    const auto phase = s.lfoPhase.getNextValue();
+    updateLfo (std::clamp (rate + lfoRateModulation, 0.001f, 200.0f), rate, phase);
+    const auto depth = s.lfoDepth.getNextValue();
+    const auto lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
+
+    const std::array<float, numModSources> sources { 0.0f, velocity, keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
+    const auto mod = evaluateModulation (modSlots, sources);
+    osc2PhaseModulation = mod[ModDestination::osc2Phase];
+
+    // Pitch, then the detuned oscillator 2 pair.
+    const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
+    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? fastExp2 (bend * 0.083333336f) : 1.0f);
+    const auto detuneHz = s.detuneHz.getNextValue();
+    const auto detuneCents = s.detuneCents.getNextValue();
+    float left, right;
+
+    if (switches.detuneInHz)
+    {
+        const auto d = detuneHz + mod[ModDestination::osc2DetuneHz];
+        left = f + d;
+        right = f - d;
+    }
+    else
+    {
+        const auto ratio = detuneRatio (detuneCents + mod[ModDestination::osc2Detune], [] (float cents) { return fastExp2 (cents * 0.00083333335f); });
+        left = f * ratio;
+        right = f / ratio;
+    }
+
+    if (switches.monoDetune)
+        right = left;
+
+    osc1Left.frequency = f;
+    osc1Right.frequency = f;
+    osc2Left.frequency = left;
+    osc2Right.frequency = right;
+    subLeft.increment = f * 0.5f * subLeft.inverseSampleRate;
+    subRight.increment = f * 0.5f * subRight.inverseSampleRate;
+
+    const auto osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
+    const auto osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
+    osc1Left.dcwDepth = osc1Dcw;
+    osc1Right.dcwDepth = osc1Dcw;
+    osc2Left.dcwDepth = osc2Dcw;
+    osc2Right.dcwDepth = osc2Dcw;
+
+    const auto drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
+
+    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
+        osc->driftAmount = drift;
+
+    const auto subDcw = std::clamp (s.subDcw.getNextValue() + mod[ModDestination::subDcw], 0.0f, 1.0f);
+    subLeft.dcwAmount = subDcw;
+    subRight.dcwAmount = subDcw;
+
+    const auto width1 = std::clamp (s.osc1PulseWidth.getNextValue() + mod[ModDestination::osc1PulseWidth], 0.05f, 0.95f);
+    const auto width2 = std::clamp (s.osc2PulseWidth.getNextValue() + mod[ModDestination::osc2PulseWidth], 0.05f, 0.95f);
+    osc1Left.pulseWidth = width1;
+    osc1Right.pulseWidth = width1;
+    osc2Left.pulseWidth = width2;
+    osc2Right.pulseWidth = width2;
+
+    const auto modulatedLevel = [&mod] (float level, ModDestination d)
+    {
+        const auto db = mod[d];
+        return db != 0.0f ? level * decibelsToGain (db) : level;
+    };
+
+    control.osc1Gain = modulatedLevel (s.osc1Gain.getNextValue(), ModDestination::osc1Level);
+    control.osc2Gain = modulatedLevel (s.osc2Gain.getNextValue(), ModDestination::osc2Level);
+    control.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
+
+    const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + mod[ModDestination::drive];
+    const auto driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
+
+    auto makeup = 1.0f;
+
+    if (switches.autoMakeup && driveDb > 0.01f)
+    {
+        const auto compensation = driveLeft.mode == 1 ? 0.55f : (driveLeft.mode == 2 ? 0.4f : 0.5f);
+        makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
+    }
+
+    control.driveMakeup = s.driveMakeup.getNextValue() * makeup;
+    control.driveMix = std::clamp (s.driveOn.getNextValue(), 0.0f, 1.0f);
+    control.filterMix = std::clamp (s.filterOn.getNextValue(), 0.0f, 1.0f);
+
+    const auto base = s.cutoff.getNextValue();
+    const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
+                         + mod[ModDestination::cutoff];
+    const auto cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
+    const auto resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
+
+    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
+    // the secondary stages stand still; the first control step of a fade brings them up to date before they run.
+    CutoffCoefficients coefficients (cutoffHz, 2.0 * sampleRate);
+    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
+    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
+    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
+
+    for (int i = 0; i < stagesInUse; ++i)
+    {
+        drives[i]->gain = driveGain;
+        filters[i]->setCutoff (coefficients);
+        filters[i]->setResonance (resonance);
+    }
+
+    const auto amp = ampEnvelope.getNextSample();
+    const auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
+    gainPerSample[static_cast<size_t> (j)] = output * amp * mod.ampMultiplier;
+    lfoRateModulation = mod[ModDestination::lfo1Rate];
+    lfoDepthModulation = mod[ModDestination::lfo1Depth];
+
+    const auto noiseRouting = std::clamp (s.noiseRouting.getNextValue(), 0.0f, 1.0f);
+    const auto noise = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
+    control.noisePre = (1.0f - noiseRouting) * noise;
+    control.noisePost = noiseRouting * noise;
+}
+
+void VoiceEngine::readParameters() noexcept
+{
+    const auto& p = voiceParameters;
+    auto& s = smoothed;
+    const auto level = [] (float db) { return decibelsToGain (db); };
+    const auto identity = [] (float x) { return x; };
+
+    s.osc1Gain.setTargetValue (readOr (p.osc1Level, 1.0f, level));
+    s.osc2Gain.setTargetValue (readOr (p.osc2Level, 1.0f, level));
+    s.subGain.setTargetValue (readOr (p.subLevel, 1.0f, [] (float db) { return db > -110.0f ? std::pow (10.0f, db / 20.0f) : 0.0f; }));
+    s.driveDb.setTargetValue (readOr (p.drive, 0.0f, identity));
+    s.detuneCents.setTargetValue (readOr (p.osc2Detune, 0.0f, identity));
+    s.detuneHz.setTargetValue (readOr (p.osc2DetuneHz, 0.0f, identity));
+    s.osc1DcwDepth.setTargetValue (readOr (p.osc1DcwDepth, 0.0f, clampTo (0.0f, 1.0f)));
+    s.osc2DcwDepth.setTargetValue (readOr (p.osc2DcwDepth, 0.0f, clampTo (0.0f, 1.0f)));
+    s.drift.setTargetValue (readOr (p.oscDrift, 0.0f, clampTo (0.0f, 1.0f)));
+    s.subDcw.setTargetValue (readOr (p.subDcwDepth, 0.0f, clampTo (0.0f, 1.0f)));
+    s.cutoff.setTargetValue (readOr (p.filterCutoff, 20.0f, clampTo (20.0f, 20000.0f)));
+    s.resonance.setTargetValue (readOr (p.filterReso, 0.0f, clampTo (0.0f, 1.0f)));
+    s.filterEnvAmount.setTargetValue (readOr (p.filterEnvAmount, 0.0f, identity));
+    s.outputGain.setTargetValue (readOr (p.outputGain, 1.0f, level));
+    s.modWheel.setTargetValue (modWheel.load (std::memory_order_relaxed));
+    s.aftertouch.setTargetValue (aftertouch.load (std::memory_order_relaxed));
+    s.pitchBend.setTargetValue (pitchBendSemitones);
+    s.lfoRate.setTargetValue (readOr (p.lfo1Rate, 0.05f, clampTo (0.05f, 20.0f)));
+    s.lfoDepth.setTargetValue (readOr (p.lfo1Depth, 0.0f, clampTo (0.0f, 1.0f)));
+    s.lfoPhase.setTargetValue (readOr (p.lfo1Phase, 0.0f, clampTo (-180.0f, 180.0f)));
+    s.noiseGain.setTargetValue (readOr (p.noiseLevel, 1.0f, level));
+    s.noiseRouting.setTargetValue (readOr (p.noiseRouting, 0.0f, clampTo (0.0f, 1.0f)));
+    s.osc1PulseWidth.setTargetValue (readOr (p.osc1PulseWidth, 0.05f, clampTo (0.05f, 0.95f)));
+    s.osc2PulseWidth.setTargetValue (readOr (p.osc2PulseWidth, 0.05f, clampTo (0.05f, 0.95f)));
+    s.driveMakeup.setTargetValue (readOr (p.driveGain, 1.0f, level));
+    s.driveOn.setTargetValue (readOr (p.driveEnabled, 0.0f, switchOn()));
+    s.filterOn.setTargetValue (readOr (p.filterEnabled, 0.0f, switchOn()));
+
+    const auto& filterTimes = envelopeParameters[1];
+    s.filterAttack.setTargetValue (readOr (filterTimes.attack, 0.005f, clampTo (0.0f, 4.0f)));
+    s.filterDecay.setTargetValue (readOr (filterTimes.decay, 0.5f, clampTo (0.0f, 4.0f)));
+    s.filterSustain.setTargetValue (readOr (filterTimes.sustain, 0.6f, clampTo (0.0f, 1.0f)));
+    s.filterRelease.setTargetValue (readOr (filterTimes.release, 0.3f, clampTo (0.0f, 4.0f)));
+}
+
+void VoiceEngine::readModSlots() noexcept
+{
+    for (size_t i = 0; i < modSlots.size(); ++i)
+    {
+        const auto& p = slotParameters[i];
+        auto& slot = modSlots[i];
+        slot.source = readIndex (p.source);
+        slot.destination = readIndex (p.destination);
+        slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
+        slot.curve = readIndex (p.curve);
+    }
+}
+
+void VoiceEngine::applyEnvelopeParameters() noexcept
+{
+    // Setting an envelope's parameters recomputes its release rate from the sustain level, replacing the rate that
+    // noteOff took from the current level (and ending a zero-sustain release at once); a released voice keeps them.
+    if (released)
+        return;
+
+    const auto rawParameters = [] (const EnvelopeParameters& e)
+    {
+        return juce::ADSR::Parameters { readRaw (e.attack), readRaw (e.decay), readRaw (e.sustain), readRaw (e.release) };
+    };
+
+    ampEnvelope.setParameters (rawParameters (envelopeParameters[0]));
+
+    filterEnvelope.setParameters ({ smoothed.filterAttack.getCurrentValue(), smoothed.filterDecay.getCurrentValue(),
+                                    smoothed.filterSustain.getCurrentValue(), smoothed.filterRelease.getCurrentValue() });
+
+    const auto osc1 = rawParameters (envelopeParameters[2]);
+    osc1Left.dcwEnvelope.setParameters (osc1);
+    osc1Right.dcwEnvelope.setParameters (osc1);
+    dcw1Envelope.setParameters (osc1);
+
+    const auto osc2 = rawParameters (envelopeParameters[3]);
+    osc2Left.dcwEnvelope.setParameters (osc2);
+    osc2Right.dcwEnvelope.setParameters (osc2);
+    dcw2Envelope.setParameters (osc2);
+}
+
+void VoiceEngine::applySourceChoices() noexcept
+{
+    const auto& p = voiceParameters;
+    const auto wave1 = readIndex (p.osc1Wave);
+    const auto wave2 = readIndex (p.osc2Wave);
+
+    for (auto* osc : { &osc1Left, &osc1Right })
+    {
+        osc->wave = wave1;
+        osc->normalisationGain = waveGain (wave1);
+    }
+
+    for (auto* osc : { &osc2Left, &osc2Right })
+    {
+        osc->wave = wave2;
+        osc->normalisationGain = waveGain (wave2);
+    }
+
+    for (auto* sub : { &subLeft, &subRight })
+    {
+        sub->pdMode = readIndex (p.subMode);
+        sub->wave = readIndex (p.subWave);
+    }
+
+    noiseLeft.colour = readIndex (p.noiseColour);
+    noiseRight.colour = noiseLeft.colour;
+}
+
+void VoiceEngine::applyBlockChoices() noexcept
+{
+    applySourceChoices();
+
+    const auto& p = voiceParameters;
+    const auto driveMode = readIndex (p.driveMode);
+    const auto filterModel = readIndex (p.filterModel);
+
+    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
+        drive->selectMode (driveMode);
+
+    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
+        filter->selectModel (filterModel);
+
+    if (const auto position = readIndex (p.drivePosition); position != drivePosition)
+    {
+        previousDrivePosition = drivePosition;
+        drivePosition = position;
+        positionFadeRemaining = positionFadeLength;
+    }
+
+    if (const auto routing = readIndex (p.subRouting); routing != subRouting)
+    {
+        previousSubRouting = subRouting;
+        subRouting = routing;
+        routingFadeRemaining = routingFadeLength;
+    }
+}
+
+void VoiceEngine::applyAllChoices() noexcept
+{
+    applySourceChoices();
+    applyEnvelopeParameters();
+
+    const auto& p = voiceParameters;
+    const auto sync1 = readRaw (p.syncOsc1) > 0.5f;
+    const auto sync2 = readRaw (p.syncOsc2) > 0.5f;
+    osc1Left.syncEnabled = sync1;
+    osc1Right.syncEnabled = sync1;
+    osc2Left.syncEnabled = sync2;
+    osc2Right.syncEnabled = sync2;
+
+    const auto driveMode = readIndex (p.driveMode);
+    const auto filterModel = readIndex (p.filterModel);
+
+    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
+        drive->jumpToMode (driveMode);
+
+    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
+        filter->jumpToModel (filterModel);
+
+    drivePosition = previousDrivePosition = readIndex (p.drivePosition);
+    subRouting = previousSubRouting = readIndex (p.subRouting);
+    positionFadeRemaining = 0;
+    routingFadeRemaining = 0;
+}
+
+void VoiceEngine::updateVelocityScalings() noexcept
+{
+    const auto& p = voiceParameters;
+    filterEnvelopeVelocityScale = 1.0f + (velocity - 1.0f) * std::clamp (readRaw (p.velToFilterEnv), 0.0f, 1.0f);
+    driveVelocityScale = 1.0f + (velocity - 1.0f) * std::clamp (readRaw (p.velToDrive), 0.0f, 1.0f);
+}
+
+void VoiceEngine::updateGlide() noexcept
+{
+    const auto time = readRaw (voiceParameters.glideTime);
+    glideCoefficient = time <= 0.0f ? 1.0f : static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * std::min (time, 2.0f))));
+}
+
+void VoiceEngine::snapSmoothers() noexcept
+{
+    smoothed.forEach ([] (auto& smoother) { smoother.setCurrentAndTargetValue (smoother.getTargetValue()); });
+}
+
+void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegrees) noexcept
+{
+    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, readIndex (lfoShapeParameter), readIndex (lfoSyncParameter) == 1 };
+
+    // The same arguments would leave the LFO as it is (a tempo change recomputes the increment itself).
+    if (arguments == lastLfoArguments)
+        return;
+
+    lastLfoArguments = arguments;
+    const auto normalised = rateNormalisation (rateParameter, [this] (float rate) { return lfoRateRange.convertTo0to1 (rate); });
+    lfo.update (rateHz, normalised, arguments.shape, arguments.sync, phaseDegrees);
+}
+
+float VoiceEngine::noteToFrequency (float note) noexcept
+{
+    return 440.0f * fastExp2 ((note - 69.0f) / 12.0f);
+}
+} // namespace vantles::engine
