@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace vantles::engine
@@ -56,6 +58,33 @@ namespace
         EXPECT_EQ (fastExp2 (10.0f), 1024.0f);
         EXPECT_EQ (fastPowFromLog2 (3.321928094887362, 2.0f), 100.0f);
         EXPECT_EQ (exp2Double (-5000.0), std::exp2 (-1022.0)) << "held within the normal range";
+    }
+
+    TEST (FastMathsTest, TanhIsWithinTwoUlpOfTheExactValue)
+    {
+        // Every 61st float from the smallest up to the saturation and beyond, each sign.
+        std::int64_t worst = 0;
+
+        for (std::uint32_t bits = 0; bits < 0x41200000u; bits += 61)
+        {
+            float x;
+            std::memcpy (&x, &bits, sizeof (x));
+
+            for (const auto value : { x, -x })
+            {
+                const auto exact = static_cast<float> (std::tanh (static_cast<double> (value)));
+                const auto approximate = fastTanh (value);
+                std::int32_t a, b;
+                std::memcpy (&a, &approximate, sizeof (a));
+                std::memcpy (&b, &exact, sizeof (b));
+                worst = std::max (worst, std::abs (static_cast<std::int64_t> (a) - b));
+            }
+        }
+
+        EXPECT_LE (worst, 2);
+        EXPECT_EQ (fastTanh (0.0f), 0.0f);
+        EXPECT_EQ (fastTanh (9.1f), 1.0f);
+        EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
     }
 } // namespace
 } // namespace vantles::engine

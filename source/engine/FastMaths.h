@@ -84,4 +84,24 @@ inline float fastPowFromLog2 (double log2OfBase, float x) noexcept
 {
     return static_cast<float> (exp2Double (log2OfBase * static_cast<double> (x)));
 }
+
+/** tanh of a float within 2 ulp (2e-7 relative): a 13/6 odd/even rational minimax fit, evaluated in double by
+    Estrin's scheme. Its dependency chain is about half that of an exp and a division, which is what paces the
+    ladders, whose tanh sits in the feedback path. Beyond ±9.02 tanh rounds to ±1, where the clamp holds it. */
+inline float fastTanh (float x) noexcept
+{
+    // Numerator coefficients (odd powers 1..13) and denominator coefficients (even powers 0..6); the two leading
+    // ones are equal, so that the slope at zero is exactly 1.
+    constexpr double p[] = { 4.89352518554385e-03, 6.37261928875436e-04, 1.48572235717979e-05, 5.12229709037114e-08,
+                             -8.60467152213735e-11, 2.00018790482477e-13, -2.76076847742355e-16 };
+    constexpr double q[] = { 4.89352518554385e-03, 2.26843463243900e-03, 1.18534705686654e-04, 1.19825839466702e-06 };
+
+    const auto d = std::clamp (static_cast<double> (x), -9.02, 9.02);
+    const auto x2 = d * d;
+    const auto x4 = x2 * x2;
+    const auto x8 = x4 * x4;
+    const auto numerator = (p[0] + p[1] * x2) + x4 * (p[2] + p[3] * x2) + x8 * ((p[4] + p[5] * x2) + x4 * p[6]);
+    const auto denominator = (q[0] + q[1] * x2) + x4 * (q[2] + q[3] * x2);
+    return static_cast<float> (d * numerator / denominator);
+}
 } // namespace vantles::engine

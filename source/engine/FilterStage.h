@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FastMaths.h"
 #include "engine/FilterCoefficients.h"
-#include "engine/RoundedMaths.h"
 
 #include <array>
 #include <cmath>
@@ -137,7 +137,7 @@ private:
 
     float processMoog (float x) noexcept
     {
-        const auto feedback = roundedTanh (ladderFeedbackEstimate (moogState, moogOnePole));
+        const auto feedback = fastTanh (ladderFeedbackEstimate (moogState, moogOnePole));
         // The input gain makes up part of the passband level that the feedback takes away.
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
         return runLadder (moogState, moogOnePole.G, u);
@@ -147,7 +147,7 @@ private:
     {
         const auto s = ladderFeedbackEstimate (tb303State, tb303OnePole);
         // Negative excursions saturate later, which makes the resonance asymmetric.
-        const auto feedback = s >= 0.0f ? roundedTanh (s) : 0.85f * roundedTanh (s / 0.85f);
+        const auto feedback = s >= 0.0f ? fastTanh (s) : 0.85f * fastTanh (s / 0.85f);
         const auto y4 = runLadder (tb303State, tb303OnePole.G, x - tb303K * feedback);
 
         tb303HighPassState = flushTiny (tb303HighPassState + (y4 - tb303HighPassState) * tb303HighPassCoefficient);
@@ -156,7 +156,7 @@ private:
 
     float processSteiner (float x) noexcept
     {
-        const auto u = x - steinerK * roundedTanh (steinerState[3]);
+        const auto u = x - steinerK * fastTanh (steinerState[3]);
         return 0.85f * runLadder (steinerState, steinerOnePoleG, u);
     }
 
