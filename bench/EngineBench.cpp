@@ -1,8 +1,9 @@
-// Renders 60 seconds of a fixed monophonic phrase through the voice engine at 48 kHz in blocks of 256 samples,
-// for a light and a heavy patch, and prints the real-time factor (seconds of audio per second of CPU time) as the
-// median of five runs, with a checksum of the output so that optimisations can be shown not to change the sound.
-// Given a reference path, it also records the output there, or compares with a recording already there and prints
-// the largest sample difference, which shows how far an approximation moves the sound.
+// Renders 60 seconds of a fixed monophonic phrase at 48 kHz in blocks of 256 samples three ways: through the voice
+// engine alone with a light and a heavy patch, and through the whole processor (MIDI in, processBlock, scope write,
+// and the scope drained as the editor's 33 ms timer would). Prints the real-time factor (seconds of audio per second
+// of CPU time) of each as the median of five runs, with a checksum of the output so that optimisations can be shown
+// not to change the sound. Given a reference path, it also records the output there, or compares with a recording
+// already there and prints the largest sample difference, which shows how far an approximation moves the sound.
 
 #include "engine/VoiceEngine.h"
 #include "processor/VantlesAudioProcessor.h"
@@ -48,6 +49,27 @@ constexpr Step phrase[] = {
 
 constexpr int stepLength = 6000; // a sixteenth note at 120 BPM
 constexpr int gateLength = 4200;
+constexpr int wheelInterval = 480; // a controller sweep every 10 ms
+constexpr int scopeInterval = 1584; // the editor's 33 ms scope timer
+
+/** Where a sample falls in the phrase. */
+struct PhrasePosition
+{
+    Step step;
+    Step previous;
+    int inStep;
+    bool legato; // the step follows a tied one, so its note slides in while the previous key is still down
+
+    bool releases() const { return inStep == gateLength && ! step.tie; }
+    int samplesToNextBoundary() const { return inStep < gateLength ? gateLength - inStep : stepLength - inStep; }
+};
+
+PhrasePosition phraseAt (int time)
+{
+    const auto stepIndex = static_cast<size_t> (time / stepLength);
+    const auto& previous = phrase[(stepIndex + std::size (phrase) - 1) % std::size (phrase)];
+    return { phrase[stepIndex % std::size (phrase)], previous, time % stepLength, previous.tie && time > 0 };
+}
 
 void apply (juce::AudioProcessorValueTreeState& state, const Settings& settings)
 {
@@ -60,19 +82,123 @@ void apply (juce::AudioProcessorValueTreeState& state, const Settings& settings)
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+/** One way of playing the phrase: set up afresh with the patch before each run, outside the timing, so that every
+    run plays the same, then asked for one block at a time. */
+struct Path
+{
+    virtual ~Path() = default;
+    virtual void start (const Settings& settings) = 0;
+    virtual void renderBlock (juce::AudioBuffer<float>& buffer, int blockStart) = 0;
+};
+
+/** The voice engine alone, driven by direct calls at each note boundary. */
+struct EnginePath final : Path
+{
+    explicit EnginePath (juce::AudioProcessorValueTreeState& stateToUse) : state (stateToUse) {}
+
+    void start (const Settings& settings) override
+    {
+        apply (state, settings);
+        engine = std::make_unique<vantles::engine::VoiceEngine> (state);
+        engine->prepare (sampleRate, blockSize);
+        engine->tempoBpm = 120.0f;
+    }
+
+    void renderBlock (juce::AudioBuffer<float>& buffer, int blockStart) override
+    {
+        buffer.clear();
+
+        // Render up to each note boundary inside the block, handle it, carry on.
+        for (auto offset = 0; offset < blockSize;)
+        {
+            const auto at = phraseAt (blockStart + offset);
+
+            if (at.inStep == 0)
+                engine->noteOn (at.step.note, at.step.velocity, at.legato);
+            else if (at.releases())
+                engine->allNotesOff();
+
+            const auto count = std::min (blockSize - offset, at.samplesToNextBoundary());
+            engine->render (buffer, offset, count);
+            offset += count;
+        }
+    }
+
+    juce::AudioProcessorValueTreeState& state;
+    std::unique_ptr<vantles::engine::VoiceEngine> engine;
+};
+
+/** The whole processor, fed the MIDI a host would send, with controller sweeps, and its scope drained. */
+struct ProcessorPath final : Path
+{
+    void start (const Settings& settings) override
+    {
+        processor = std::make_unique<VantlesAudioProcessor>();
+        apply (processor->apvts, settings);
+        processor->beginLearn ("filterCutoff"); // the mod wheel also drives a learned parameter
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        sinceScope = 0;
+    }
+
+    void renderBlock (juce::AudioBuffer<float>& buffer, int blockStart) override
+    {
+        midi.clear();
+
+        // The wheels go first, so that a note starting at the same sample hears their new positions.
+        for (auto offset = (wheelInterval - blockStart % wheelInterval) % wheelInterval; offset < blockSize; offset += wheelInterval)
+        {
+            const auto phase = ((blockStart + offset) / wheelInterval) % 128;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, phase), offset);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, phase * 128), offset);
+        }
+
+        // A tied step's key stays down until the next one is pressed, so the two play legato.
+        for (auto offset = 0; offset < blockSize;)
+        {
+            const auto at = phraseAt (blockStart + offset);
+
+            if (at.inStep == 0)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, at.step.note, at.step.velocity), offset);
+
+                if (at.legato)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, at.previous.note), offset);
+            }
+            else if (at.releases())
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, at.step.note), offset);
+            }
+
+            offset += at.samplesToNextBoundary();
+        }
+
+        processor->processBlock (buffer, midi);
+
+        if ((sinceScope += blockSize) >= scopeInterval)
+        {
+            sinceScope -= scopeInterval;
+            processor->readScope (scope.data());
+        }
+    }
+
+    std::unique_ptr<VantlesAudioProcessor> processor;
+    juce::MidiBuffer midi;
+    std::vector<float> scope = std::vector<float> (1024);
+    int sinceScope = 0;
+};
+
 struct Result
 {
     double factor;
     std::uint64_t checksum;
 };
 
-/** Plays the phrase once and returns the CPU seconds it took and a checksum of the output, which it also appends to
-    `output` when one is given. */
-std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state, std::vector<float>* output = nullptr)
+/** Sets the patch, plays the phrase once along the path and returns the CPU seconds it took and a checksum of the
+    output, which it also appends to `output` when one is given. */
+std::pair<double, std::uint64_t> play (Path& path, const Settings& settings, std::vector<float>* output = nullptr)
 {
-    auto engine = std::make_unique<vantles::engine::VoiceEngine> (state);
-    engine->prepare (sampleRate, blockSize);
-    engine->tempoBpm = 120.0f;
+    path.start (settings);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     const auto total = static_cast<int> (seconds * sampleRate);
@@ -82,28 +208,7 @@ std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state
 
     for (int blockStart = 0; blockStart < total; blockStart += blockSize)
     {
-        buffer.clear();
-        auto position = 0;
-
-        // Render up to each note boundary inside the block, handle it, carry on.
-        while (position < blockSize)
-        {
-            const auto time = blockStart + position;
-            const auto inStep = time % stepLength;
-            const auto stepIndex = static_cast<size_t> (time / stepLength);
-            const auto step = phrase[stepIndex % std::size (phrase)];
-            const auto previous = phrase[(stepIndex + std::size (phrase) - 1) % std::size (phrase)];
-
-            if (inStep == 0)
-                engine->noteOn (step.note, step.velocity, previous.tie && time > 0);
-            else if (inStep == gateLength && ! step.tie)
-                engine->allNotesOff();
-
-            const auto nextBoundary = inStep < gateLength ? gateLength - inStep : stepLength - inStep;
-            const auto count = std::min (blockSize - position, nextBoundary);
-            engine->render (buffer, position, count);
-            position += count;
-        }
+        path.renderBlock (buffer, blockStart);
 
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -125,15 +230,14 @@ std::pair<double, std::uint64_t> play (juce::AudioProcessorValueTreeState& state
     return { cpuSeconds, checksum };
 }
 
-Result measure (juce::AudioProcessorValueTreeState& state, const Settings& settings)
+Result measure (Path& path, const Settings& settings)
 {
-    apply (state, settings);
     std::vector<double> factors;
     std::uint64_t checksum = 0;
 
     for (int run = 0; run < runs; ++run)
     {
-        const auto [cpuSeconds, sum] = play (state);
+        const auto [cpuSeconds, sum] = play (path, settings);
         factors.push_back (seconds / std::max (cpuSeconds, 1.0e-9));
         checksum = sum;
     }
@@ -144,20 +248,19 @@ Result measure (juce::AudioProcessorValueTreeState& state, const Settings& setti
 
 /** Records the output of one untimed run at path, or when a recording of the same length is there, prints the
     largest absolute difference from it. */
-void compareWithReference (juce::AudioProcessorValueTreeState& state, const Settings& settings, const juce::String& path)
+void compareWithReference (Path& path, const Settings& settings, const juce::String& file)
 {
-    apply (state, settings);
     std::vector<float> output;
-    play (state, &output);
+    play (path, settings, &output);
     const auto bytes = static_cast<std::streamsize> (output.size() * sizeof (float));
 
     std::vector<float> reference (output.size());
-    std::ifstream in (path.toStdString(), std::ios::binary);
+    std::ifstream in (file.toStdString(), std::ios::binary);
 
     if (! in.read (reinterpret_cast<char*> (reference.data()), bytes) || in.peek() != std::ifstream::traits_type::eof())
     {
-        std::ofstream (path.toStdString(), std::ios::binary).write (reinterpret_cast<const char*> (output.data()), bytes);
-        std::printf ("  recorded %s\n", path.toRawUTF8());
+        std::ofstream (file.toStdString(), std::ios::binary).write (reinterpret_cast<const char*> (output.data()), bytes);
+        std::printf ("  recorded %s\n", file.toRawUTF8());
         return;
     }
 
@@ -170,12 +273,12 @@ void compareWithReference (juce::AudioProcessorValueTreeState& state, const Sett
         peak = std::max (peak, std::abs (static_cast<double> (reference[i])));
     }
 
-    std::printf ("  largest difference from %s: %.3g (peak level %.3g)\n", path.toRawUTF8(), largest, peak);
+    std::printf ("  largest difference from %s: %.3g (peak level %.3g)\n", file.toRawUTF8(), largest, peak);
 }
 } // namespace
 
-// Optional arguments: the seconds to render, the number of runs, the one patch to play ("" for both) and the path
-// prefix of the reference recordings.
+// Optional arguments: the seconds to render, the number of runs, the one path to play ("light", "heavy" or
+// "processor"; "" for all) and the path prefix of the reference recordings.
 int main (int argc, char** argv)
 {
     if (argc > 1)
@@ -185,7 +288,9 @@ int main (int argc, char** argv)
         runs = std::max (1, std::atoi (argv[2]));
 
     juce::ScopedJuceInitialiser_GUI juce;
-    VantlesAudioProcessor processor;
+    VantlesAudioProcessor processor; // owns the parameters the engine alone reads
+    EnginePath engine (processor.apvts);
+    ProcessorPath processorPath;
 
     const Settings light {};
 
@@ -203,23 +308,35 @@ int main (int argc, char** argv)
         { "mod4Source", 6.0f }, { "mod4Dest", 2.0f }, { "mod4Amount", 0.4f }, { "matrix4Curve", 1.0f },
     };
 
+    const Settings lightLegato { { "legato", 1.0f } };
+
     const juce::String only (argc > 3 ? argv[3] : "");
 
     if (argc > 4)
         referencePath = argv[4];
 
-    for (const auto& [name, settings] : { std::pair { "light", &light }, std::pair { "heavy", &heavy } })
+    struct Run
     {
-        if (only.isNotEmpty() && only != name)
+        const char* name;
+        const Settings& settings;
+        Path& path;
+    };
+
+    for (const auto& run : { Run { "light", light, engine }, Run { "heavy", heavy, engine }, Run { "processor", lightLegato, processorPath } })
+    {
+        if (only.isNotEmpty() && only != run.name)
             continue;
 
-        const auto result = measure (processor.apvts, *settings);
-        std::printf ("%s: %.1fx real time (median of %d runs of %.0f s), checksum %016llx\n", name, result.factor, runs, seconds,
+        const auto result = measure (run.path, run.settings);
+        std::printf ("%s: %.1fx real time (median of %d runs of %.0f s), checksum %016llx\n", run.name, result.factor, runs, seconds,
                      static_cast<unsigned long long> (result.checksum));
 
         if (referencePath.isNotEmpty())
-            compareWithReference (processor.apvts, *settings, referencePath + "-" + name + ".raw");
+            compareWithReference (run.path, run.settings, referencePath + "-" + run.name + ".raw");
     }
+
+    if (processorPath.processor != nullptr)
+        std::printf ("processor CPU figure: %.2f %%\n", static_cast<double> (processorPath.processor->cpuLoadPercent.load()));
 
     return 0;
 }
