@@ -1,6 +1,7 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FilterCoefficients.h"
 #include "engine/RawParameterValues.h"
 
 #include <algorithm>
@@ -188,6 +189,11 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     for (auto* values : { &gainPerSample, &noisePostLeft, &noisePostRight })
         values->assign (static_cast<size_t> (capacity), 0.0f);
 
+    for (auto* values : { &subPostLeft, &subPostRight })
+        values->assign (2 * static_cast<size_t> (capacity), 0.0f);
+
+    controlFrames.assign (static_cast<size_t> (capacity), ControlValues {});
+
     fadeInLength = std::max (1, static_cast<int> (newSampleRate * 0.0015 + 0.5));
     fadeInRemaining = 0;
 
@@ -270,11 +276,16 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
     auto* upLeft = oversampledBlock.getChannelPointer (0);
     auto* upRight = oversampledBlock.getChannelPointer (1);
 
+    // Three passes over the block, each a loop the processor can run ahead in: the control values of every host
+    // sample, then the sources into the oversampled buffers, then the drive and filter stages in place.
+    for (int j = 0; j < numSamples; ++j)
+        controlStep (j);
+
     for (int j = 0; j < numSamples; ++j)
     {
-        controlStep (j);
-        const auto c = control;
         const auto jj = static_cast<size_t> (j);
+        const auto& c = controlFrames[jj];
+        applySourceControl (c);
         noisePostLeft[jj] = noiseLeft.nextSample() * c.noisePost;
         noisePostRight[jj] = noiseRight.nextSample() * c.noisePost;
 
@@ -303,17 +314,33 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
                 t = fade.previous * oldT + fade.current * t;
             }
 
-            const auto iL = dL + u * sL;
-            const auto iR = dR + u * sR;
+            const auto index = static_cast<size_t> (2 * j + k);
+            upLeft[index] = dL + u * sL;
+            upRight[index] = dR + u * sR;
+            subPostLeft[index] = t * sL;
+            subPostRight[index] = t * sR;
+        }
+    }
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto& c = controlFrames[static_cast<size_t> (j)];
+        applyStageControl (c);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto index = static_cast<size_t> (2 * j + k);
+            const auto iL = upLeft[index];
+            const auto iR = upRight[index];
             float cL, cR;
 
             if (positionFadeRemaining > 0)
             {
                 const auto fade = equalPowerFadeGains (positionFadeRemaining, positionFadeLength);
-                cL = fade.previous * processChain (previousDrivePosition, driveLeft, filterLeft, iL)
-                   + fade.current * processChain (drivePosition, driveLeftAlt, filterLeftAlt, iL);
-                cR = fade.previous * processChain (previousDrivePosition, driveRight, filterRight, iR)
-                   + fade.current * processChain (drivePosition, driveRightAlt, filterRightAlt, iR);
+                cL = fade.previous * processChain (c, previousDrivePosition, driveLeft, filterLeft, iL)
+                   + fade.current * processChain (c, drivePosition, driveLeftAlt, filterLeftAlt, iL);
+                cR = fade.previous * processChain (c, previousDrivePosition, driveRight, filterRight, iR)
+                   + fade.current * processChain (c, drivePosition, driveRightAlt, filterRightAlt, iR);
 
                 // The stages that ran the new order carry on as the primary ones.
                 if (--positionFadeRemaining == 0)
@@ -327,15 +354,16 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             }
             else
             {
-                cL = processChain (drivePosition, driveLeft, filterLeft, iL);
-                cR = processChain (drivePosition, driveRight, filterRight, iR);
+                cL = processChain (c, drivePosition, driveLeft, filterLeft, iL);
+                cR = processChain (c, drivePosition, driveRight, filterRight, iR);
             }
 
-            const auto index = static_cast<size_t> (2 * j + k);
-            upLeft[index] = cL + t * sL;
-            upRight[index] = cR + t * sR;
+            upLeft[index] = cL + subPostLeft[index];
+            upRight[index] = cR + subPostRight[index];
         }
     }
+
+    control = controlFrames[static_cast<size_t> (numSamples - 1)];
 
     oversampler.processSamplesDown (hostBlock);
 
@@ -374,10 +402,50 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         smoother->skip (numSamples);
 }
 
-float VoiceEngine::processChain (int position, DriveStage& drive, FilterStage& filter, float x) noexcept
+void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
 {
-    const auto& c = control;
+    osc1Left.frequency = c.frequency;
+    osc1Right.frequency = c.frequency;
+    osc2Left.frequency = c.osc2LeftFrequency;
+    osc2Right.frequency = c.osc2RightFrequency;
+    subLeft.increment = c.subIncrement;
+    subRight.increment = c.subIncrement;
 
+    osc1Left.dcwDepth = c.osc1Dcw;
+    osc1Right.dcwDepth = c.osc1Dcw;
+    osc2Left.dcwDepth = c.osc2Dcw;
+    osc2Right.dcwDepth = c.osc2Dcw;
+
+    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
+        osc->driftAmount = c.drift;
+
+    subLeft.dcwAmount = c.subDcw;
+    subRight.dcwAmount = c.subDcw;
+    osc1Left.pulseWidth = c.osc1PulseWidth;
+    osc1Right.pulseWidth = c.osc1PulseWidth;
+    osc2Left.pulseWidth = c.osc2PulseWidth;
+    osc2Right.pulseWidth = c.osc2PulseWidth;
+}
+
+void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
+{
+    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
+    // the secondary stages stand still; the first sample of a fade brings them up to date before they run.
+    CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
+    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
+    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
+    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
+
+    for (int i = 0; i < stagesInUse; ++i)
+    {
+        drives[i]->gain = c.driveGain;
+        filters[i]->setCutoff (coefficients);
+        filters[i]->setResonance (c.resonance);
+    }
+}
+
+float VoiceEngine::processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept
+{
     if (position == 1)
         return driveBlend (drive, filterBlend (filter, x, c.filterMix), c.driveMix, c.driveMakeup);
 

@@ -129,12 +129,15 @@ public:
         RawValue outputGain = nullptr, lfo1Rate = nullptr, lfo1Depth = nullptr, lfo1Phase = nullptr, lfo1Retrig = nullptr;
     };
 
-    /** What the control step hands to the oversampled loop for one host sample. */
+    /** What the control step hands to the oversampled loops for one host sample. */
     struct ControlValues
     {
         float osc1Gain = 0.0f, osc2Gain = 0.0f, subGain = 0.0f;
         float driveMakeup = 1.0f, driveMix = 0.0f, filterMix = 0.0f;
         float noisePre = 0.0f, noisePost = 0.0f;
+        float frequency = 0.0f, osc2LeftFrequency = 0.0f, osc2RightFrequency = 0.0f, subIncrement = 0.0f;
+        float osc1Dcw = 0.0f, osc2Dcw = 0.0f, drift = 0.0f, subDcw = 0.0f, osc1PulseWidth = 0.5f, osc2PulseWidth = 0.5f;
+        float driveGain = 1.0f, cutoffHz = 20.0f, resonance = 0.0f;
     };
 
     /** The last result of a costly function of one float, which mostly sees the same argument sample after sample. */
@@ -229,8 +232,10 @@ public:
 
     juce::AudioBuffer<float> workBuffer;
     std::vector<float> gainPerSample, noisePostLeft, noisePostRight;
+    std::vector<float> subPostLeft, subPostRight; // the sub's after-filter share, per oversampled sample
+    std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
-    ControlValues control;
+    ControlValues control; // the block's last control values
     BlockSwitches switches;
     CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb;
     LfoArguments lastLfoArguments;
@@ -240,7 +245,9 @@ private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
     void applyLfoArguments (const LfoArguments& arguments) noexcept;
-    float processChain (int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
+    void applySourceControl (const ControlValues& c) noexcept;
+    void applyStageControl (const ControlValues& c) noexcept;
+    float processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
     void applySourceChoices() noexcept;
     void resetPhases() noexcept;
     float shiftedPitch (int note) const noexcept;

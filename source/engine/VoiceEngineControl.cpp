@@ -1,7 +1,6 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/FastMaths.h"
-#include "engine/FilterCoefficients.h"
 #include "engine/PdWaveform.h"
 #include "engine/RawParameterValues.h"
 
@@ -46,6 +45,7 @@ float waveGain (int wave) noexcept
 void VoiceEngine::controlStep (int j) noexcept
 {
     auto& s = smoothed;
+    auto& c = controlFrames[static_cast<size_t> (j)];
 
     currentPitch += (targetPitch - currentPitch) * glideCoefficient;
     const auto filterEnvelopeLevel = filterEnvelope.getNextSample();
@@ -87,35 +87,16 @@ void VoiceEngine::controlStep (int j) noexcept
     if (switches.monoDetune)
         right = left;
 
-    osc1Left.frequency = f;
-    osc1Right.frequency = f;
-    osc2Left.frequency = left;
-    osc2Right.frequency = right;
-    subLeft.increment = f * 0.5f * subLeft.inverseSampleRate;
-    subRight.increment = f * 0.5f * subRight.inverseSampleRate;
-
-    const auto osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
-    const auto osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
-    osc1Left.dcwDepth = osc1Dcw;
-    osc1Right.dcwDepth = osc1Dcw;
-    osc2Left.dcwDepth = osc2Dcw;
-    osc2Right.dcwDepth = osc2Dcw;
-
-    const auto drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
-
-    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
-        osc->driftAmount = drift;
-
-    const auto subDcw = std::clamp (s.subDcw.getNextValue() + mod[ModDestination::subDcw], 0.0f, 1.0f);
-    subLeft.dcwAmount = subDcw;
-    subRight.dcwAmount = subDcw;
-
-    const auto width1 = std::clamp (s.osc1PulseWidth.getNextValue() + mod[ModDestination::osc1PulseWidth], 0.05f, 0.95f);
-    const auto width2 = std::clamp (s.osc2PulseWidth.getNextValue() + mod[ModDestination::osc2PulseWidth], 0.05f, 0.95f);
-    osc1Left.pulseWidth = width1;
-    osc1Right.pulseWidth = width1;
-    osc2Left.pulseWidth = width2;
-    osc2Right.pulseWidth = width2;
+    c.frequency = f;
+    c.osc2LeftFrequency = left;
+    c.osc2RightFrequency = right;
+    c.subIncrement = f * 0.5f * subLeft.inverseSampleRate;
+    c.osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
+    c.osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
+    c.drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
+    c.subDcw = std::clamp (s.subDcw.getNextValue() + mod[ModDestination::subDcw], 0.0f, 1.0f);
+    c.osc1PulseWidth = std::clamp (s.osc1PulseWidth.getNextValue() + mod[ModDestination::osc1PulseWidth], 0.05f, 0.95f);
+    c.osc2PulseWidth = std::clamp (s.osc2PulseWidth.getNextValue() + mod[ModDestination::osc2PulseWidth], 0.05f, 0.95f);
 
     const auto modulatedLevel = [&mod] (float level, ModDestination d)
     {
@@ -123,12 +104,12 @@ void VoiceEngine::controlStep (int j) noexcept
         return db != 0.0f ? level * decibelsToGain (db) : level;
     };
 
-    control.osc1Gain = modulatedLevel (s.osc1Gain.getNextValue(), ModDestination::osc1Level);
-    control.osc2Gain = modulatedLevel (s.osc2Gain.getNextValue(), ModDestination::osc2Level);
-    control.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
+    c.osc1Gain = modulatedLevel (s.osc1Gain.getNextValue(), ModDestination::osc1Level);
+    c.osc2Gain = modulatedLevel (s.osc2Gain.getNextValue(), ModDestination::osc2Level);
+    c.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
 
     const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + mod[ModDestination::drive];
-    const auto driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
+    c.driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
 
     auto makeup = 1.0f;
 
@@ -138,29 +119,15 @@ void VoiceEngine::controlStep (int j) noexcept
         makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
     }
 
-    control.driveMakeup = s.driveMakeup.getNextValue() * makeup;
-    control.driveMix = std::clamp (s.driveOn.getNextValue(), 0.0f, 1.0f);
-    control.filterMix = std::clamp (s.filterOn.getNextValue(), 0.0f, 1.0f);
+    c.driveMakeup = s.driveMakeup.getNextValue() * makeup;
+    c.driveMix = std::clamp (s.driveOn.getNextValue(), 0.0f, 1.0f);
+    c.filterMix = std::clamp (s.filterOn.getNextValue(), 0.0f, 1.0f);
 
     const auto base = s.cutoff.getNextValue();
     const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
                          + mod[ModDestination::cutoff];
-    const auto cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
-    const auto resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
-
-    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
-    // the secondary stages stand still; the first control step of a fade brings them up to date before they run.
-    CutoffCoefficients coefficients (cutoffHz, 2.0 * sampleRate);
-    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
-    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
-    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
-
-    for (int i = 0; i < stagesInUse; ++i)
-    {
-        drives[i]->gain = driveGain;
-        filters[i]->setCutoff (coefficients);
-        filters[i]->setResonance (resonance);
-    }
+    c.cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
+    c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
     const auto amp = ampEnvelope.getNextSample();
     const auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
@@ -170,8 +137,8 @@ void VoiceEngine::controlStep (int j) noexcept
 
     const auto noiseRouting = std::clamp (s.noiseRouting.getNextValue(), 0.0f, 1.0f);
     const auto noise = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
-    control.noisePre = (1.0f - noiseRouting) * noise;
-    control.noisePost = noiseRouting * noise;
+    c.noisePre = (1.0f - noiseRouting) * noise;
+    c.noisePost = noiseRouting * noise;
 }
 
 void VoiceEngine::readParameters() noexcept
