@@ -115,7 +115,7 @@ TEST (Catalogue, ShippedManifest)
     ASSERT_EQ (catalogue.totalCount(), 64);
     ASSERT_EQ (entries.size(), std::size (files));
 
-    // Signature lines for the 17 signed presets, plus one line for each preset document not embedded yet.
+    // The only lines are the signature counts of the 17 signed presets.
     juce::StringArray expectedLines;
 
     for (size_t i = 0; i < entries.size(); ++i)
@@ -127,7 +127,7 @@ TEST (Catalogue, ShippedManifest)
         EXPECT_EQ (entry.flagship, flagships.count (entry.xml) == 1);
         EXPECT_TRUE (entry.description.isNotEmpty());
         EXPECT_TRUE (entry.previewSrc.isEmpty());
-        EXPECT_EQ (entry.available, hasEmbeddedResource (entry.xml));
+        EXPECT_TRUE (entry.available);
 
         const auto signed_ = signatureCounts.find (entry.xml);
         EXPECT_EQ ((int) entry.signature.size(), signed_ == signatureCounts.end() ? 0 : signed_->second);
@@ -141,12 +141,10 @@ TEST (Catalogue, ShippedManifest)
         if (! entry.signature.empty())
             expectedLines.add (signatureLine (entry.displayName, (int) entry.signature.size()));
 
-        if (! entry.available)
-            expectedLines.add (unavailableLine (entry.xml, entry.displayName));
     }
 
     EXPECT_EQ (log.lines, expectedLines);
-    EXPECT_EQ (log.lines.size() - (int) std::count_if (entries.begin(), entries.end(), [] (auto* e) { return ! e->available; }), 17);
+    EXPECT_EQ (log.lines.size(), 17);
 }
 
 TEST (Catalogue, ManifestProblemsAreLogged)
@@ -178,6 +176,11 @@ TEST (Catalogue, ManifestProblemsAreLogged)
         { "all problems of one entry, in order", "<presetManifest><category id=\"c\" name=\"C\"><preset><signature><pair/></signature></preset></category></presetManifest>",
           { "preset manifest: entry '' missing xml attribute", "preset manifest: entry with xml='' missing displayName attribute",
             signatureLine ("", 1), unavailableLine ("", "") }, 1, 1 },
+        { "names are case-sensitive: root", "<PresetManifest><category id=\"c\" name=\"C\"/></PresetManifest>",
+          { "preset manifest: root element is 'PresetManifest', expected 'presetManifest'" }, 0, 0 },
+        { "names are case-sensitive: children", "<presetManifest><Category id=\"x\" name=\"X\"/><category id=\"c\" name=\"C\">"
+                                               "<PRESET xml=\"manifest.xml\" displayName=\"p\"/><preset xml=\"manifest.xml\" displayName=\"m\">"
+                                               "<Signature><pair label=\"A\" value=\"1\"/></Signature></preset></category></presetManifest>", {}, 1, 1 },
         { "other version, other children", "<presetManifest version=\"7\"><!-- note -->text<group/><category id=\"c\" name=\"C\"><entry/>"
                                            "<preset xml=\"manifest.xml\" displayName=\"m\"/></category></presetManifest>", {}, 1, 1 },
     };

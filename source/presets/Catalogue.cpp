@@ -12,6 +12,32 @@ void logProblem (const juce::String& message)
 {
     juce::Logger::writeToLog ("preset manifest: " + message);
 }
+
+// JUCE's own tag-name lookups ignore case; the manifest's element names are case-sensitive.
+bool isNamed (const juce::XmlElement& element, const char* name)
+{
+    return element.getTagName() == name;
+}
+
+std::vector<const juce::XmlElement*> childrenNamed (const juce::XmlElement& parent, const char* name)
+{
+    std::vector<const juce::XmlElement*> children;
+
+    for (const auto* child : parent.getChildIterator())
+        if (isNamed (*child, name))
+            children.push_back (child);
+
+    return children;
+}
+
+const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const char* name)
+{
+    for (const auto* child : parent.getChildIterator())
+        if (isNamed (*child, name))
+            return child;
+
+    return nullptr;
+}
 } // namespace
 
 Catalogue Catalogue::load()
@@ -67,13 +93,13 @@ int Catalogue::totalCount() const
 
 void Catalogue::parseManifest (const juce::XmlElement& root)
 {
-    if (! root.hasTagName ("presetManifest"))
+    if (! isNamed (root, "presetManifest"))
     {
         logProblem ("root element is '" + root.getTagName() + "', expected 'presetManifest'");
         return;
     }
 
-    for (const auto* category : root.getChildWithTagNameIterator ("category"))
+    for (const auto* category : childrenNamed (root, "category"))
         categories.push_back (parseCategory (*category));
 }
 
@@ -104,7 +130,7 @@ Category parseCategory (const juce::XmlElement& element)
     if (category.name.isEmpty())
         logProblem ("category '" + category.id + "' missing name");
 
-    for (const auto* preset : element.getChildWithTagNameIterator ("preset"))
+    for (const auto* preset : childrenNamed (element, "preset"))
         category.entries.push_back (parseEntry (*preset));
 
     return category;
@@ -123,13 +149,13 @@ PresetEntry parseEntry (const juce::XmlElement& element)
     if (entry.displayName.isEmpty())
         logProblem ("entry with xml='" + entry.xml + "' missing displayName attribute");
 
-    if (const auto* description = element.getChildByName ("description"))
+    if (const auto* description = firstChildNamed (element, "description"))
         entry.description = description->getAllSubText().trim();
 
-    if (const auto* signature = element.getChildByName ("signature"))
+    if (const auto* signature = firstChildNamed (element, "signature"))
         parseSignature (*signature, entry);
 
-    if (const auto* preview = element.getChildByName ("preview"))
+    if (const auto* preview = firstChildNamed (element, "preview"))
         entry.previewSrc = preview->getStringAttribute ("src");
 
     entry.available = hasEmbeddedResource (entry.xml);
@@ -143,7 +169,7 @@ PresetEntry parseEntry (const juce::XmlElement& element)
 
 void parseSignature (const juce::XmlElement& element, PresetEntry& entry)
 {
-    for (const auto* pair : element.getChildWithTagNameIterator ("pair"))
+    for (const auto* pair : childrenNamed (element, "pair"))
         entry.signature.emplace_back (pair->getStringAttribute ("label"), pair->getStringAttribute ("value"));
 
     const auto count = (int) entry.signature.size();
