@@ -12,8 +12,8 @@ juce::PropertiesFile::Options settingsFileOptions()
     juce::PropertiesFile::Options options;
     options.applicationName = "Vantles";
     options.filenameSuffix = "settings";
-   #if JUCE_LINUX
-    // JUCE's standalone wrapper keeps its settings in ~/.config on Linux; share its file.
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE's standalone wrapper keeps its settings in ~/.config on Linux and BSD; share its file.
     options.folderName = "~/.config";
    #else
     options.folderName = "";
