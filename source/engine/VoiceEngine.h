@@ -244,7 +244,6 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
-    void applyLfoArguments (const LfoArguments& arguments) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
     float processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
