@@ -183,11 +183,8 @@ void BrowseView::Impl::loadRow (int index)
     // Copied: the callbacks below may hide or rebuild the browser.
     const auto id = entry.xml;
 
-    if (view.onPresetChosen)
-        view.onPresetChosen (id);
-
-    if (view.onClose)
-        view.onClose();
+    juce::NullCheckedInvocation::invoke (view.onPresetChosen, id);
+    juce::NullCheckedInvocation::invoke (view.onClose);
 }
 
 void BrowseView::Impl::toggleSort()

@@ -9,18 +9,10 @@ namespace vantles::ui::views
 DetailPanel::DetailPanel()
     : loadButton (std::make_unique<AccentButton> ("LOAD")), starButton (std::make_unique<StarButton>())
 {
-    loadButton->onClick = [this]
-    {
-        if (onLoad)
-            onLoad();
-    };
+    loadButton->onClick = [this] { juce::NullCheckedInvocation::invoke (onLoad); };
     addAndMakeVisible (*loadButton);
 
-    starButton->onClick = [this]
-    {
-        if (onToggleFavourite)
-            onToggleFavourite();
-    };
+    starButton->onClick = [this] { juce::NullCheckedInvocation::invoke (onToggleFavourite); };
     addAndMakeVisible (*starButton);
 }
 

@@ -33,18 +33,10 @@ PresetList::PresetList()
     , sortButton (std::make_unique<HairBorderButton> (sortButtonText (true)))
 {
     setUpSearchBox (*searchBox);
-    searchBox->onTextChange = [this]
-    {
-        if (onSearchChanged)
-            onSearchChanged (searchBox->getText());
-    };
+    searchBox->onTextChange = [this] { juce::NullCheckedInvocation::invoke (onSearchChanged, searchBox->getText()); };
     addAndMakeVisible (*searchBox);
 
-    sortButton->onClick = [this]
-    {
-        if (onSortToggled)
-            onSortToggled();
-    };
+    sortButton->onClick = [this] { juce::NullCheckedInvocation::invoke (onSortToggled); };
     addAndMakeVisible (*sortButton);
 }
 
@@ -133,10 +125,7 @@ void PresetList::mouseDown (const juce::MouseEvent& event)
         // A second click on a lit badge unlights it and still applies the preset.
         auditionIndex = auditionIndex == index ? -1 : index;
         repaint();
-
-        if (onAudition)
-            onAudition (index);
-
+        juce::NullCheckedInvocation::invoke (onAudition, index);
         return;
     }
 
@@ -145,17 +134,15 @@ void PresetList::mouseDown (const juce::MouseEvent& event)
 
     selectedIndex = index;
     repaint();
-
-    if (onSelectionChanged)
-        onSelectionChanged (index);
+    juce::NullCheckedInvocation::invoke (onSelectionChanged, index);
 }
 
 void PresetList::mouseDoubleClick (const juce::MouseEvent& event)
 {
     const auto index = rowAt (event.getPosition());
 
-    if (index >= 0 && badgeAt (event.getPosition()) < 0 && onActivate)
-        onActivate (index);
+    if (index >= 0 && badgeAt (event.getPosition()) < 0)
+        juce::NullCheckedInvocation::invoke (onActivate, index);
 }
 
 juce::MouseCursor PresetList::getMouseCursor()

@@ -26,9 +26,7 @@ void Sidebar::mouseDown (const juce::MouseEvent& event)
 
     selectedIndex = index;
     repaint();
-
-    if (onSelect)
-        onSelect (index);
+    juce::NullCheckedInvocation::invoke (onSelect, index);
 }
 
 void Sidebar::paint (juce::Graphics& g)

@@ -42,11 +42,7 @@ SettingsPanel::SettingsPanel()
     closeButton.setColour (juce::TextButton::textColourOnId, palette::textBright);
     closeButton.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     closeButton.setTooltip ("Close settings");
-    closeButton.onClick = [this]
-    {
-        if (onClose)
-            onClose();
-    };
+    closeButton.onClick = [this] { juce::NullCheckedInvocation::invoke (onClose); };
     addAndMakeVisible (closeButton);
 
     setUpSectionLabel (displayLabel, "DISPLAY");
@@ -59,11 +55,7 @@ SettingsPanel::SettingsPanel()
         button.setRadioGroupId (scaleRadioGroup);
         button.setClickingTogglesState (false);
         button.setTooltip (juce::String (juce::roundToInt (step * 100.0f)) + "% editor scale");
-        button.onClick = [this, step]
-        {
-            if (onScaleChosen)
-                onScaleChosen (step);
-        };
+        button.onClick = [this, step] { juce::NullCheckedInvocation::invoke (onScaleChosen, step); };
         addAndMakeVisible (button);
     }
 
@@ -76,11 +68,7 @@ SettingsPanel::SettingsPanel()
     revealButton.setColour (juce::TextButton::textColourOffId, palette::textBright);
     revealButton.setColour (juce::TextButton::textColourOnId, palette::textBright);
     revealButton.setColour (juce::ComboBox::outlineColourId, palette::textMuted);
-    revealButton.onClick = [this]
-    {
-        if (onRevealUserFolder)
-            onRevealUserFolder();
-    };
+    revealButton.onClick = [this] { juce::NullCheckedInvocation::invoke (onRevealUserFolder); };
     addAndMakeVisible (revealButton);
 
     setUpSectionLabel (aboutLabel, "ABOUT");
