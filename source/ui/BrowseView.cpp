@@ -5,17 +5,37 @@
 
 namespace vantles::ui::views
 {
+/** Gives the keyboard focus back to the browser after a click anywhere but in the search box. JUCE hands the focus of
+    a click on a column to its first focusable child, the search box, which would then swallow the arrow keys and
+    Return. */
+class BrowseView::ClickFocus : public juce::MouseListener
+{
+public:
+    explicit ClickFocus (BrowseView& viewToFocus) : view (viewToFocus) {}
+
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        const auto* searchBox = view.impl->list->searchBox.get();
+
+        if (event.eventComponent != searchBox && ! searchBox->isParentOf (event.eventComponent) && view.isShowing())
+            view.grabKeyboardFocus();
+    }
+
+private:
+    BrowseView& view;
+};
+
 BrowseView::BrowseView (VantlesAudioProcessor& processor, const presets::Catalogue& catalogue)
-    : impl (std::make_unique<Impl> (*this, processor, catalogue))
+    : impl (std::make_unique<Impl> (*this, processor, catalogue)), clickFocus (std::make_unique<ClickFocus> (*this))
 {
     setWantsKeyboardFocus (true);
     addAndMakeVisible (*impl);
-    impl->addMouseListener (this, true);
+    impl->addMouseListener (clickFocus.get(), true);
 }
 
 BrowseView::~BrowseView()
 {
-    impl->removeMouseListener (this);
+    impl->removeMouseListener (clickFocus.get());
 }
 
 void BrowseView::paint (juce::Graphics& g)
@@ -61,15 +81,5 @@ bool BrowseView::keyPressed (const juce::KeyPress& key)
 void BrowseView::resized()
 {
     impl->setBounds (getLocalBounds());
-}
-
-void BrowseView::mouseDown (const juce::MouseEvent& event)
-{
-    // JUCE hands the focus of a click on a column to its first focusable child, the search box, which would then
-    // swallow the arrow keys and Return; the search box keeps it only when it was clicked itself.
-    const auto* searchBox = impl->list->searchBox.get();
-
-    if (event.eventComponent != searchBox && ! searchBox->isParentOf (event.eventComponent) && isShowing())
-        grabKeyboardFocus();
 }
 } // namespace vantles::ui::views

@@ -27,9 +27,6 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
-    /** Clicks outside the search box give the keyboard focus back to the browser, so the keys act on the list. */
-    void mouseDown (const juce::MouseEvent& event) override;
-
     /** Asks the owner to leave the browser. */
     std::function<void()> onClose;
 
@@ -39,7 +36,10 @@ public:
     class Impl;
 
 private:
+    class ClickFocus;
+
     std::unique_ptr<Impl> impl;
+    std::unique_ptr<ClickFocus> clickFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseView)
 };
