@@ -177,3 +177,15 @@ TEST_F (PresetListTest, EmptyListPaintsItsMessageOnly)
     EXPECT_EQ (image.getPixelAt (300, 68), vantles::ui::palette::textMuted);
     EXPECT_EQ (image.getPixelAt (30, 90), vantles::ui::palette::background);
 }
+
+TEST_F (PresetListTest, ARowScrolledPartlyOutOfTheBandIsCutAtItsTop)
+{
+    // Row 1's frame would start at y = 70, between the line under the search box and the band.
+    list.selectedIndex = 1;
+    list.scrollOffset = 80;
+
+    const auto image = list.createComponentSnapshot (list.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (300, 68), vantles::ui::palette::textMuted);
+    EXPECT_EQ (image.getPixelAt (300, 70), vantles::ui::palette::background);
+    EXPECT_EQ (image.getPixelAt (24, 100), vantles::ui::palette::accentShade) << "the frame's side inside the band";
+}

@@ -166,6 +166,9 @@ void PresetList::paint (juce::Graphics& g)
         return;
     }
 
+    // A row scrolled partly out of the band is cut at its edges rather than drawn over the search box.
+    g.reduceClipRegion (0, firstRowY, getWidth(), juce::jmax (0, getHeight() - firstRowY - bandBottomGap));
+
     for (int i = 0; i < (int) rows.size(); ++i)
         paintRow (g, i);
 }
