@@ -460,6 +460,18 @@ TEST_F (FilterResponseStripTest, ChangesFromAnotherThreadOnlyFlagAndAreRefreshed
     EXPECT_NE (strip.getResponseCurve(), curve) << "the phase model now";
 }
 
+TEST_F (FilterResponseStripTest, AChangeThatArrivesAfterTheStripIsGoneIsDropped)
+{
+    {
+        FilterResponseStrip doomed (processor.apvts);
+        std::thread automation ([this] { parameter ("filterCutoff").setValueNotifyingHost (0.3f); });
+        automation.join();
+    }
+
+    ParameterWatch::deliverPendingChanges(); // must not reach the deleted strip
+    EXPECT_EQ (vertices (strip.getResponseCurve()).size(), 96u);
+}
+
 TEST_F (FilterResponseStripTest, DestroyingTheStripMidDragEndsItsGestures)
 {
     GestureCounter cutoff (parameter ("filterCutoff"));
