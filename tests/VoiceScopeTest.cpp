@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 using namespace vantles::test;
 using vantles::ui::widgets::VoiceScope;
@@ -352,6 +353,10 @@ TEST_F (VoiceScopeTest, AfterANoteEndsThePreviewReturnsOnTheThirdSilentTickWhile
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display to show the scope";
+
+    // JUCE unloads libX11 when it shuts down, after which the leak checker can no longer see what the library still
+    // holds for its display connection and reports it. Keeping the library loaded keeps those blocks reachable.
+    ASSERT_NE (dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE), nullptr);
 
     scope.addToDesktop (0);
     scope.setVisible (true);

@@ -60,10 +60,9 @@ int ScopeSpectrum::barBin (int bar, int numBars) noexcept
     if (numBars <= 0)
         return 1;
 
-    // Double precision keeps bar 0 on bin 20 rather than a rounding below it.
     const auto exponent =
-        std::log10 (20.0) + (double) bar / (double) numBars * (std::log10 (512.0) - std::log10 (20.0));
-    return juce::jlimit (1, numBins - 1, (int) std::pow (10.0, exponent));
+        std::log10 (20.0f) + (float) bar / (float) numBars * (std::log10 (512.0f) - std::log10 (20.0f));
+    return juce::jlimit (1, numBins - 1, (int) std::pow (10.0f, exponent));
 }
 
 float ScopeSpectrum::barLevel (float magnitude) noexcept
