@@ -1,7 +1,7 @@
 #include "ui/BrowseView.h"
 
 #include "ClickButton.h"
-#include "MouseEvents.h"
+#include "WidgetTestHelpers.h"
 #include "TemporaryHome.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/BrowseViewImpl.h"
@@ -92,12 +92,12 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
-    void clickSidebarItem (int index) { sidebar().mouseDown (mouseEventAt (sidebar(), { 100, 84 + 35 * index + 10 })); }
-    void clickRow (int row) { list().mouseDown (mouseEventAt (list(), { 100, list().rowTop (row) + 10 })); }
-    void clickBadge (int row) { list().mouseDown (mouseEventAt (list(), { 520, list().rowTop (row) + 30 })); }
+    void clickSidebarItem (int index) { sidebar().mouseDown (mouseEventAt (sidebar(), juce::Point<int> { 100, 84 + 35 * index + 10 })); }
+    void clickRow (int row) { list().mouseDown (mouseEventAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 })); }
+    void clickBadge (int row) { list().mouseDown (mouseEventAt (list(), juce::Point<int> { 520, list().rowTop (row) + 30 })); }
     void doubleClickRow (int row)
     {
-        list().mouseDoubleClick (mouseEventAt (list(), { 100, list().rowTop (row) + 10 }, 2));
+        list().mouseDoubleClick (mouseEventAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 }, 2));
     }
 
     static juce::String storedFavourite (const juce::String& id)

@@ -1,6 +1,6 @@
 #include "ui/PresetList.h"
 
-#include "MouseEvents.h"
+#include "WidgetTestHelpers.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 
@@ -123,12 +123,12 @@ TEST_F (PresetListTest, DoubleClickActivatesARowButNotItsBadge)
 
 TEST_F (PresetListTest, HoverFollowsTheBadges)
 {
-    list.mouseMove (mouseEventAt (list, { 520, 84 + 66 + 30 }));
+    list.mouseMove (mouseEventAt (list, juce::Point<int> { 520, 84 + 66 + 30 }));
     EXPECT_EQ (list.hoverBadgeIndex, 1);
-    list.mouseMove (mouseEventAt (list, { 300, 84 + 66 + 30 }));
+    list.mouseMove (mouseEventAt (list, juce::Point<int> { 300, 84 + 66 + 30 }));
     EXPECT_EQ (list.hoverBadgeIndex, -1);
-    list.mouseMove (mouseEventAt (list, { 520, 84 + 30 }));
-    list.mouseExit (mouseEventAt (list, { 700, 84 }));
+    list.mouseMove (mouseEventAt (list, juce::Point<int> { 520, 84 + 30 }));
+    list.mouseExit (mouseEventAt (list, juce::Point<int> { 700, 84 }));
     EXPECT_EQ (list.hoverBadgeIndex, -1);
 }
 

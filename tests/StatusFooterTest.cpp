@@ -1,6 +1,6 @@
 #include "ui/widgets/StatusFooter.h"
 
-#include "RepaintCounter.h"
+#include "WidgetTestHelpers.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -75,25 +75,25 @@ TEST (StatusFooter, ShowsWhatTheSettersGive)
 TEST (StatusFooter, RepaintsOnlyWhenAValueChanges)
 {
     StatusFooter footer;
-    auto& repaints = vantles::test::countRepaints (footer);
+    auto& repaints = vantles::test::RepaintCounter::attachTo (footer);
 
     footer.setSampleRate (48000.0);
     footer.setVoiceCount (1);
     footer.setCpuLoad (0.0f);
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.getCount(), 0);
 
     footer.setSampleRate (44100.0);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.getCount(), 1);
     footer.setSampleRate (44100.0);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.getCount(), 1);
 
     footer.setVoiceCount (2);
     footer.setVoiceCount (2);
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.getCount(), 2);
 
     footer.setCpuLoad (3.24f);
     footer.setCpuLoad (3.24f);
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.getCount(), 3);
 }
 
 TEST (StatusFooter, CpuTurnsSignalFromOnePercent)

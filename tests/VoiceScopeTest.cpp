@@ -21,7 +21,7 @@ protected:
     // Left edge of the three-segment selector: plot width + 8 - 144 - 4.
     float selectorLeft() const { return (float) (scope.getWidth() - 16) + 8.0f - 148.0f; }
 
-    void press (float x, float y) { scope.mouseDown (mouseEventAt (scope, { x, y })); }
+    void press (float x, float y) { scope.mouseDown (mouseEventAt (scope, juce::Point<float> { x, y })); }
     void pressSegment (int segment) { press (selectorLeft() + 24.0f + 48.0f * (float) segment, 22.0f); }
 
     void tick (int times = 1)

@@ -4,14 +4,16 @@
 
 namespace vantles::test
 {
-/** A mouse event on the component at a position in its own coordinates, as the mouse source would deliver it. */
+/** A mouse event on the component at a position in its own coordinates, as the mouse source would deliver it while
+    the given buttons and keys are held (the left button by default). */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
-                                      juce::Point<float> pressPosition, bool dragged = false)
+                                      juce::Point<float> pressPosition, bool dragged = false, int numberOfClicks = 1,
+                                      juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
              position,
-             {},
+             modifiers,
              juce::MouseInputSource::defaultPressure,
              0.0f,
              0.0f,
@@ -22,13 +24,19 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
              now,
              pressPosition,
              now,
-             1,
+             numberOfClicks,
              dragged };
 }
 
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position)
 {
     return mouseEventAt (component, position, position);
+}
+
+/** A press or release at a whole-pixel point with the given number of clicks. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> position, int numberOfClicks = 1)
+{
+    return mouseEventAt (component, position.toFloat(), position.toFloat(), false, numberOfClicks);
 }
 
 /** True when each channel differs by at most the tolerance: anti-aliasing varies between renderers. */
