@@ -20,34 +20,13 @@ juce::Font VantlesLookAndFeel::getTextButtonFont (juce::TextButton& button, int 
     return font;
 }
 
-juce::Font VantlesLookAndFeel::getAlertWindowTitleFont()
-{
-    return fonts::makeFont (fonts::spec (1));
-}
-juce::Font VantlesLookAndFeel::getAlertWindowMessageFont()
-{
-    return fonts::makeFont (fonts::spec (3));
-}
-juce::Font VantlesLookAndFeel::getAlertWindowFont()
-{
-    return fonts::makeFont (fonts::spec (3));
-}
-juce::Font VantlesLookAndFeel::getPopupMenuFont()
-{
-    return fonts::makeFont (fonts::spec (3));
-}
-juce::Font VantlesLookAndFeel::getComboBoxFont (juce::ComboBox&)
-{
-    return fonts::makeFont (fonts::spec (5));
-}
-juce::Font VantlesLookAndFeel::getLabelFont (juce::Label& label)
-{
-    return label.getFont();
-}
-juce::Font VantlesLookAndFeel::getSliderPopupFont (juce::Slider&)
-{
-    return fonts::makeFont (fonts::spec (5));
-}
+juce::Font VantlesLookAndFeel::getAlertWindowTitleFont() { return fonts::makeFont (fonts::spec (1)); }
+juce::Font VantlesLookAndFeel::getAlertWindowMessageFont() { return fonts::makeFont (fonts::spec (3)); }
+juce::Font VantlesLookAndFeel::getAlertWindowFont() { return fonts::makeFont (fonts::spec (3)); }
+juce::Font VantlesLookAndFeel::getPopupMenuFont() { return fonts::makeFont (fonts::spec (3)); }
+juce::Font VantlesLookAndFeel::getComboBoxFont (juce::ComboBox&) { return fonts::makeFont (fonts::spec (5)); }
+juce::Font VantlesLookAndFeel::getLabelFont (juce::Label& label) { return label.getFont(); }
+juce::Font VantlesLookAndFeel::getSliderPopupFont (juce::Slider&) { return fonts::makeFont (fonts::spec (5)); }
 
 void VantlesLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                             bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,

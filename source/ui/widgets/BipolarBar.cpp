@@ -22,6 +22,12 @@ void BipolarBar::setTrackWidth (int w)
     repaint();
 }
 
+juce::String BipolarBar::percentText() const
+{
+    const auto percent = juce::roundToInt (value * 100.0f);
+    return percent == 0 ? juce::String ("0 %") : juce::String::formatted ("%+d %%", percent);
+}
+
 void BipolarBar::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
@@ -40,13 +46,11 @@ void BipolarBar::paint (juce::Graphics& g)
     g.setColour (palette::textSecondary);
     g.fillRect (cx - 0.5f, h / 2.0f - 5.0f, 1.0f, 10.0f);
 
-    const auto percent = juce::roundToInt (value * 100.0f);
-    const auto text = percent == 0 ? juce::String ("0 %") : juce::String::formatted ("%+d %%", percent);
     const auto gap = juce::jmin (8.0f, w - tw);
 
     g.setFont (fonts::makeFont (fonts::spec (5)));
     g.setColour (palette::textBright);
-    g.drawText (text,
+    g.drawText (percentText(),
                 juce::Rectangle<int> (juce::roundToInt (tw + gap), 0,
                                       juce::roundToInt (juce::jmin (w - tw - gap, 56.0f)), juce::roundToInt (h)),
                 juce::Justification::centredLeft, true);

@@ -4,6 +4,8 @@
 
 namespace vantles::ui::widgets
 {
+struct WidgetInspector;
+
 /** Shows a value in -1..1 as a bar growing from the centre of its track, with the value as a signed percentage.
     Display only: the owner sets the value. */
 class BipolarBar : public juce::Component
@@ -20,8 +22,13 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    juce::String percentText() const;
+
     float value = 0.0f;
     int trackWidth = 216;
+
+    // Lets the tests read what the control shows.
+    friend struct WidgetInspector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BipolarBar)
 };

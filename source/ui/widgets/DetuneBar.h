@@ -10,6 +10,8 @@
 
 namespace vantles::ui::widgets
 {
+struct WidgetInspector;
+
 /** The fine detune of oscillator 2 ("osc2Detune", -100 to +100 cents) as a horizontal bar growing from its centre,
     with a round thumb and a cents readout; horizontal drag, wheel and typed entry. */
 class DetuneBar : public juce::Component
@@ -44,6 +46,9 @@ private:
     bool dragging = false;
     double dragStartValue = 0.0;
     int dragStartX = 0;
+
+    // Lets the tests read what the control shows.
+    friend struct WidgetInspector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetuneBar)
 };

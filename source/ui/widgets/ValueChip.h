@@ -10,6 +10,8 @@
 
 namespace vantles::ui::widgets
 {
+struct WidgetInspector;
+
 /** A compact readout of one parameter ("LVL -6.0 dB") that also edits it: vertical drag, wheel, a click on an on/off
     parameter, a double-click for typed entry, and a dropped modulation source routes that source to the parameter.
     Unbound, it shows a fixed text. */
@@ -68,6 +70,9 @@ private:
     double dragStartValue = 0.0;
     juce::String sourceId;
     juce::Colour sourceBarColour{juce::Colours::transparentBlack};
+
+    // Lets the tests read what the control shows.
+    friend struct WidgetInspector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueChip)
 };
