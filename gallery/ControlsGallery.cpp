@@ -1,7 +1,7 @@
 #include "Gallery.h"
 #include "processor/VantlesAudioProcessor.h"
-#include "ui/ParameterAttachments.h"
 #include "ui/Palette.h"
+#include "ui/ParameterAttachments.h"
 #include "ui/VantlesLookAndFeel.h"
 #include "ui/widgets/BipolarBar.h"
 #include "ui/widgets/DetuneBar.h"
@@ -125,35 +125,34 @@ void paintKnobs (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)
     knob.setLabel ("Level");
     knob.setValueFormatter (decibelText);
 
-    for (const auto& [value, name] : { std::pair<float, const char*> { -60.0f, "knob-minimum" },
-                                       { 0.0f, "knob-default" },
-                                       { 6.0f, "knob-maximum" } })
+    for (const auto& [value, name] :
+         {std::pair<float, const char*>{-60.0f, "knob-minimum"}, {0.0f, "knob-default"}, {6.0f, "knob-maximum"}})
     {
         setPlain (processor, "osc1Level", value);
         w.write (knob, name, backdrop);
     }
 
     setPlain (processor, "osc1Level", -12.0f);
-    knob.mouseEnter (mouseAt (knob, { 30, 30 }));
+    knob.mouseEnter (mouseAt (knob, {30, 30}));
     w.write (knob, "knob-hovered", backdrop);
-    knob.mouseDown (mouseAt (knob, { 32, 32 }));
+    knob.mouseDown (mouseAt (knob, {32, 32}));
     w.write (knob, "knob-pressed", backdrop);
-    knob.mouseUp (mouseAt (knob, { 32, 32 }));
-    knob.mouseExit (mouseAt (knob, { 100, 100 }));
+    knob.mouseUp (mouseAt (knob, {32, 32}));
+    knob.mouseExit (mouseAt (knob, {100, 100}));
 
     knob.setLearning (true);
     w.write (knob, "knob-learning", backdrop);
     knob.setLearning (false);
 
     vantles::ui::matrix::wireKnob (knob, processor, "osc1Level", 8);
-    knob.itemDragEnter ({ "lfo1", nullptr, {} });
+    knob.itemDragEnter ({"lfo1", nullptr, {}});
     w.write (knob, "knob-source-drag-over", backdrop);
-    knob.itemDropped ({ "lfo1", nullptr, {} });
+    knob.itemDropped ({"lfo1", nullptr, {}});
 
     const auto slot = vantles::ui::matrix::slotForDestination (processor.apvts, 8);
 
-    for (const auto& [amount, name] : { std::pair<float, const char*> { 0.6f, "knob-modulated-positive" },
-                                        { -0.45f, "knob-modulated-negative" } })
+    for (const auto& [amount, name] :
+         {std::pair<float, const char*>{0.6f, "knob-modulated-positive"}, {-0.45f, "knob-modulated-negative"}})
     {
         setPlain (processor, "mod" + juce::String (slot) + "Amount", amount);
         w.write (knob, name, backdrop);
@@ -179,8 +178,8 @@ void paintKnobKinds (vantles::gallery::Writer& w, VantlesAudioProcessor& process
 {
     Row kinds;
     std::vector<std::unique_ptr<SliderAttachment>> attachments;
-    const char* ids[] = { "glideTime", "outputGain", "osc1DcwDepth", "filterCutoff" };
-    const char* labels[] = { "Glide", "Master", "DCW", "Cutoff with a long caption" };
+    const char* ids[] = {"glideTime", "outputGain", "osc1DcwDepth", "filterCutoff"};
+    const char* labels[] = {"Glide", "Master", "DCW", "Cutoff with a long caption"};
 
     for (auto kind = 0; kind < 4; ++kind)
     {
@@ -196,7 +195,7 @@ void paintKnobKinds (vantles::gallery::Writer& w, VantlesAudioProcessor& process
     attachments.clear();
 
     Row bipolar;
-    for (const auto value : { 0.0f, 90.0f, -135.0f })
+    for (const auto value : {0.0f, 90.0f, -135.0f})
     {
         auto knob = std::make_unique<KnobWidget> (0, true, false);
         attachments.push_back (std::make_unique<SliderAttachment> (processor.apvts, "osc2PhaseOffset", *knob));
@@ -247,13 +246,13 @@ void paintChips (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)
 
     widgets::ValueChip cutoff (processor.apvts, "filterCutoff", "Cut");
     setPlain (processor, "filterCutoff", 2400.0f);
-    cutoff.itemDragEnter ({ "modwheel", nullptr, {} });
+    cutoff.itemDragEnter ({"modwheel", nullptr, {}});
     w.write (cutoff, "chip-source-drag-over", backdrop);
-    cutoff.itemDropped ({ "modwheel", nullptr, {} });
+    cutoff.itemDropped ({"modwheel", nullptr, {}});
     w.write (cutoff, "chip-source-bar", backdrop);
     vantles::ui::matrix::clearDestination (processor.apvts, 1);
 
-    cutoff.mouseDoubleClick (mouseAt (cutoff, { 20, 10 }, 2));
+    cutoff.mouseDoubleClick (mouseAt (cutoff, {20, 10}, 2));
     w.write (cutoff, "chip-inline-editing", backdrop);
 }
 
@@ -261,17 +260,17 @@ void paintDetune (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)
 {
     widgets::DetuneBar bar (processor.apvts);
 
-    for (const auto& [cents, name] : { std::pair<float, const char*> { -100.0f, "detune-minimum" },
-                                       { 0.0f, "detune-centre" },
-                                       { 37.0f, "detune-plus-37" },
-                                       { 100.0f, "detune-maximum" } })
+    for (const auto& [cents, name] : {std::pair<float, const char*>{-100.0f, "detune-minimum"},
+                                      {0.0f, "detune-centre"},
+                                      {37.0f, "detune-plus-37"},
+                                      {100.0f, "detune-maximum"}})
     {
         setPlain (processor, "osc2Detune", cents);
         w.write (bar, name, backdrop);
     }
 
     setPlain (processor, "osc2Detune", -12.0f);
-    bar.mouseDoubleClick (mouseAt (bar, { 50, 16 }, 2));
+    bar.mouseDoubleClick (mouseAt (bar, {50, 16}, 2));
     w.write (bar, "detune-inline-editing", backdrop);
 }
 
@@ -279,9 +278,9 @@ void paintBars (vantles::gallery::Writer& w)
 {
     widgets::BipolarBar bar;
 
-    for (const auto& [value, name] : { std::pair<float, const char*> { -0.4f, "bipolar-negative" },
-                                       { 0.0f, "bipolar-zero" },
-                                       { 0.25f, "bipolar-positive" } })
+    for (const auto& [value, name] : {std::pair<float, const char*>{-0.4f, "bipolar-negative"},
+                                      {0.0f, "bipolar-zero"},
+                                      {0.25f, "bipolar-positive"}})
     {
         bar.setValue (value);
         w.write (bar, name, backdrop);
@@ -295,7 +294,7 @@ void paintBars (vantles::gallery::Writer& w)
 void paintCells (vantles::gallery::Writer& w)
 {
     Row segments;
-    const char* texts[] = { "lin", "exp", "white", "pink", "post filter" };
+    const char* texts[] = {"lin", "exp", "white", "pink", "post filter"};
 
     for (auto i = 0; i < 5; ++i)
     {
@@ -310,7 +309,7 @@ void paintCells (vantles::gallery::Writer& w)
 
     w.write (segments, "seg-cells-unlit-lit-hovered", backdrop);
 
-    for (const auto lit : { false, true })
+    for (const auto lit : {false, true})
     {
         Row waves;
 
