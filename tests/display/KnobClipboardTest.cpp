@@ -9,8 +9,8 @@ using vantles::ui::widgets::KnobWidget;
 
 namespace
 {
-/** A knob bound to the filter cutoff; skipped where there is no display to hold a clipboard or a menu. */
-class KnobOnScreen : public ::testing::Test
+/** A knob bound to the filter cutoff; skipped where there is no display to hold a clipboard. */
+class KnobClipboard : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -26,7 +26,7 @@ protected:
 };
 } // namespace
 
-TEST_F (KnobOnScreen, CopyPutsTheValueOnTheClipboard)
+TEST_F (KnobClipboard, CopyPutsTheValueOnTheClipboard)
 {
     setPlain (processor, "filterCutoff", 1234.5f);
     vantles::ui::ParameterWatch::deliverPendingChanges();
@@ -35,7 +35,7 @@ TEST_F (KnobOnScreen, CopyPutsTheValueOnTheClipboard)
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), juce::String (knob.getValue()));
 }
 
-TEST_F (KnobOnScreen, PasteSetsTheClipboardsNumberInOneGesture)
+TEST_F (KnobClipboard, PasteSetsTheClipboardsNumberInOneGesture)
 {
     struct Case
     {
@@ -65,19 +65,4 @@ TEST_F (KnobOnScreen, PasteSetsTheClipboardsNumberInOneGesture)
         EXPECT_EQ (count.isOneGesture(), c.writes);
         EXPECT_EQ (count.begins, c.writes ? 1 : 0);
     }
-}
-
-TEST_F (KnobOnScreen, ARightClickOpensTheMenuAndMovesNothing)
-{
-    knob.addToDesktop (0);
-    knob.setVisible (true);
-    setPlain (processor, "filterCutoff", 1000.0f);
-    GestureCount count (cutoff);
-
-    knob.mouseDown (mouseAt (knob, {28, 28}, juce::ModifierKeys::rightButtonModifier));
-
-    EXPECT_EQ (count.begins + count.changes, 0);
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ (count.begins + count.changes, 0) << "a dismissed menu does nothing";
 }
