@@ -103,7 +103,7 @@ TEST_F (Detune, TypedCentsAreClampedIntoTheRange)
 
         GestureCount count (detune);
         editor->setText (typed, false);
-        editor->onReturnKey();
+        pressKey (*editor, juce::KeyPress::returnKey);
         EXPECT_NEAR (plain (processor, "osc2Detune"), cents, 1.0e-3f);
         EXPECT_TRUE (count.isOneGesture());
         EXPECT_EQ (inlineEditor(), nullptr);

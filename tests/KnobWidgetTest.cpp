@@ -246,6 +246,18 @@ TEST_F (Knob, AnUpwardDragRaisesTheValueInOneGesture)
     EXPECT_TRUE (count.isOneGesture());
 }
 
+TEST_F (Knob, AWheelNotchIsOneGesture)
+{
+    setPlain (processor, "filterCutoff", 1000.0f);
+    vantles::ui::ParameterWatch::deliverPendingChanges();
+    GestureCount count (cutoff);
+
+    knob.mouseWheelMove (mouseAt (knob, {28, 28}, {}), wheel (0.5f));
+
+    EXPECT_GT (plain (processor, "filterCutoff"), 1000.0f);
+    EXPECT_TRUE (count.isOneGesture());
+}
+
 TEST_F (Knob, ThePressDecidesBetweenRingAndValueBy5Pixels)
 {
     matrix::assignSource (processor.apvts, 5, cutoffDestination);

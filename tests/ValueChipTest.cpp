@@ -232,7 +232,7 @@ TEST_F (Chip, TypedTextSetsTheValueInOneGesture)
 
         GestureCount count (parameter (processor, "filterCutoff"));
         editor->setText (c.typed, false);
-        editor->onReturnKey();
+        pressKey (*editor, juce::KeyPress::returnKey);
 
         EXPECT_NEAR (plain (processor, "filterCutoff"), c.expected, c.expected * 1.0e-5f);
         EXPECT_TRUE (count.isOneGesture());
@@ -251,10 +251,26 @@ TEST_F (Chip, TheEditorStartsWithThePlainValueAndEscapeKeepsIt)
 
     GestureCount count (parameter (processor, "filterCutoff"));
     editor->setText ("1000", false);
-    editor->onEscapeKey();
+    pressKey (*editor, juce::KeyPress::escapeKey);
 
     EXPECT_EQ (inlineEditor (chip), nullptr);
     EXPECT_EQ (count.changes + count.begins, 0);
+}
+
+TEST_F (Chip, LosingTheFocusCommitsTheTypedValue)
+{
+    ValueChip chip (processor.apvts, "filterCutoff", "CUT");
+    chip.mouseDoubleClick (mouseAt (chip, {10, 10}));
+    auto* editor = inlineEditor (chip);
+    ASSERT_NE (editor, nullptr);
+
+    GestureCount count (parameter (processor, "filterCutoff"));
+    editor->setText ("300", false);
+    editor->onFocusLost();
+
+    EXPECT_NEAR (plain (processor, "filterCutoff"), 300.0f, 0.01f);
+    EXPECT_TRUE (count.isOneGesture());
+    EXPECT_EQ (inlineEditor (chip), nullptr);
 }
 
 TEST_F (Chip, ADroppedSourceRoutesAndShowsItsBar)

@@ -43,6 +43,13 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
                              pressedAt.value_or (position), now, clicks, pressedAt.has_value());
 }
 
+/** Presses the key in the component and lets the message loop deliver what the key posts. */
+inline void pressKey (juce::Component& component, int keyCode)
+{
+    component.keyPressed (juce::KeyPress (keyCode));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 inline juce::MouseWheelDetails wheel (float deltaY, float deltaX = 0.0f)
 {
     juce::MouseWheelDetails details{};
