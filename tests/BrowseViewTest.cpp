@@ -15,7 +15,7 @@
 using namespace vantles::ui::views;
 using vantles::presets::Catalogue;
 using vantles::presets::PresetEntry;
-using vantles::test::mouseEventAt;
+using vantles::test::mouseAt;
 
 namespace
 {
@@ -92,12 +92,12 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
-    void clickSidebarItem (int index) { sidebar().mouseDown (mouseEventAt (sidebar(), juce::Point<int> { 100, 84 + 35 * index + 10 })); }
-    void clickRow (int row) { list().mouseDown (mouseEventAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 })); }
-    void clickBadge (int row) { list().mouseDown (mouseEventAt (list(), juce::Point<int> { 520, list().rowTop (row) + 30 })); }
+    void clickSidebarItem (int index) { sidebar().mouseDown (mouseAt (sidebar(), { 100.0f, 84.0f + 35.0f * (float) index + 10.0f })); }
+    void clickRow (int row) { list().mouseDown (mouseAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 }.toFloat())); }
+    void clickBadge (int row) { list().mouseDown (mouseAt (list(), juce::Point<int> { 520, list().rowTop (row) + 30 }.toFloat())); }
     void doubleClickRow (int row)
     {
-        list().mouseDoubleClick (mouseEventAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 }, 2));
+        list().mouseDoubleClick (mouseAt (list(), juce::Point<int> { 100, list().rowTop (row) + 10 }.toFloat(), juce::ModifierKeys::leftButtonModifier, 2));
     }
 
     static juce::String storedFavourite (const juce::String& id)

@@ -84,11 +84,11 @@ protected:
     void press (juce::Point<float> at)
     {
         pressPosition = at.roundToInt().toFloat();
-        strip.mouseDown (mouseEventAt (strip, pressPosition));
+        strip.mouseDown (mouseAt (strip, pressPosition));
     }
 
-    void dragTo (juce::Point<float> at) { strip.mouseDrag (mouseEventAt (strip, at, pressPosition, true)); }
-    void release (juce::Point<float> at) { strip.mouseUp (mouseEventAt (strip, at, pressPosition, true)); }
+    void dragTo (juce::Point<float> at) { strip.mouseDrag (mouseAt (strip, at, juce::ModifierKeys::leftButtonModifier, 1, pressPosition)); }
+    void release (juce::Point<float> at) { strip.mouseUp (mouseAt (strip, at, juce::ModifierKeys::leftButtonModifier, 1, pressPosition)); }
 
     VantlesAudioProcessor processor;
     FilterResponseStrip strip { processor.apvts };
@@ -479,7 +479,7 @@ TEST_F (FilterResponseStripTest, DestroyingTheStripMidDragEndsItsGestures)
         FilterResponseStrip other (processor.apvts);
         other.timerCallback();
         const auto at = other.cutoffHandle();
-        other.mouseDown (mouseEventAt (other, at));
+        other.mouseDown (mouseAt (other, at));
         ASSERT_EQ (other.getDragMode(), 1);
     }
     EXPECT_EQ (cutoff.begins, 1);
@@ -497,10 +497,10 @@ TEST_F (FilterResponseStripTest, PaintsTheHandleAndFrameColoursTheLookNames)
     }
 
     const auto handle = strip.cutoffHandle().roundToInt();
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (handle.x, handle.y), vantles::ui::palette::signal));
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (handle.x + 6, handle.y), vantles::ui::palette::card))
+    EXPECT_TRUE (near (image.getPixelAt (handle.x, handle.y), vantles::ui::palette::signal, 16));
+    EXPECT_TRUE (near (image.getPixelAt (handle.x + 6, handle.y), vantles::ui::palette::card, 16))
         << "the ring around the handle";
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (300, 90), vantles::ui::palette::well)) << "the label band";
+    EXPECT_TRUE (near (image.getPixelAt (300, 90), vantles::ui::palette::well, 16)) << "the label band";
 }
 
 TEST (FilterResponseStripMissingParameters, SkipsWhatTheStateDoesNotHold)
@@ -530,17 +530,17 @@ TEST (FilterResponseStripMissingParameters, SkipsWhatTheStateDoesNotHold)
 
     // The decay handle still edits its parameter; a press where the cutoff handle would be edits nothing.
     GestureCounter decay (*processor.state.getParameter ("filterDecay"));
-    strip.mouseDown (mouseEventAt (strip, handles[1]));
+    strip.mouseDown (mouseAt (strip, handles[1]));
     EXPECT_EQ (strip.getDragMode(), 3);
-    strip.mouseDrag (mouseEventAt (strip, handles[1] - juce::Point<float> (0.0f, 20.0f), handles[1], true));
-    strip.mouseUp (mouseEventAt (strip, handles[1], handles[1], true));
+    strip.mouseDrag (mouseAt (strip, handles[1] - juce::Point<float> (0.0f, 20.0f), juce::ModifierKeys::leftButtonModifier, 1, handles[1]));
+    strip.mouseUp (mouseAt (strip, handles[1], juce::ModifierKeys::leftButtonModifier, 1, handles[1]));
     EXPECT_NEAR (processor.state.getParameter ("filterDecay")->getValue(), 0.3f, 1.0e-6f);
     EXPECT_EQ (decay.begins, 1);
 
-    strip.mouseDown (mouseEventAt (strip, handles[0]));
+    strip.mouseDown (mouseAt (strip, handles[0]));
     EXPECT_EQ (strip.getDragMode(), 2) << "the attack handle, with nothing behind it";
-    strip.mouseDrag (mouseEventAt (strip, { 100.0f, 0.0f }, handles[0], true));
-    strip.mouseUp (mouseEventAt (strip, { 100.0f, 0.0f }, handles[0], true));
+    strip.mouseDrag (mouseAt (strip, { 100.0f, 0.0f }, juce::ModifierKeys::leftButtonModifier, 1, handles[0]));
+    strip.mouseUp (mouseAt (strip, { 100.0f, 0.0f }, juce::ModifierKeys::leftButtonModifier, 1, handles[0]));
 
     juce::Image image (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);
     juce::Graphics g (image);

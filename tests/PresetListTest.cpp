@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using vantles::presets::PresetEntry;
-using vantles::test::mouseEventAt;
+using vantles::test::mouseAt;
 using vantles::ui::views::PresetList;
 
 namespace
@@ -33,8 +33,8 @@ protected:
         list.onAudition = [this] (int row) { auditions.add (row); };
     }
 
-    void click (juce::Point<int> position) { list.mouseDown (mouseEventAt (list, position)); }
-    void doubleClick (juce::Point<int> position) { list.mouseDoubleClick (mouseEventAt (list, position, 2)); }
+    void click (juce::Point<int> position) { list.mouseDown (mouseAt (list, position.toFloat())); }
+    void doubleClick (juce::Point<int> position) { list.mouseDoubleClick (mouseAt (list, position.toFloat(), juce::ModifierKeys::leftButtonModifier, 2)); }
 
     std::vector<PresetEntry> entries;
     PresetList list;
@@ -123,12 +123,12 @@ TEST_F (PresetListTest, DoubleClickActivatesARowButNotItsBadge)
 
 TEST_F (PresetListTest, HoverFollowsTheBadges)
 {
-    list.mouseMove (mouseEventAt (list, juce::Point<int> { 520, 84 + 66 + 30 }));
+    list.mouseMove (mouseAt (list, { 520.0f, 84.0f + 66.0f + 30.0f }));
     EXPECT_EQ (list.hoverBadgeIndex, 1);
-    list.mouseMove (mouseEventAt (list, juce::Point<int> { 300, 84 + 66 + 30 }));
+    list.mouseMove (mouseAt (list, { 300.0f, 84.0f + 66.0f + 30.0f }));
     EXPECT_EQ (list.hoverBadgeIndex, -1);
-    list.mouseMove (mouseEventAt (list, juce::Point<int> { 520, 84 + 30 }));
-    list.mouseExit (mouseEventAt (list, juce::Point<int> { 700, 84 }));
+    list.mouseMove (mouseAt (list, { 520.0f, 84.0f + 30.0f }));
+    list.mouseExit (mouseAt (list, { 700.0f, 84.0f }));
     EXPECT_EQ (list.hoverBadgeIndex, -1);
 }
 

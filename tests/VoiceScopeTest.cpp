@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 
 using namespace vantles::test;
 using vantles::ui::widgets::VoiceScope;
@@ -21,7 +20,7 @@ protected:
     // Left edge of the three-segment selector: plot width + 8 - 144 - 4.
     float selectorLeft() const { return (float) (scope.getWidth() - 16) + 8.0f - 148.0f; }
 
-    void press (float x, float y) { scope.mouseDown (mouseEventAt (scope, juce::Point<float> { x, y })); }
+    void press (float x, float y) { scope.mouseDown (mouseAt (scope, { x, y })); }
     void pressSegment (int segment) { press (selectorLeft() + 24.0f + 48.0f * (float) segment, 22.0f); }
 
     void tick (int times = 1)
@@ -343,7 +342,7 @@ TEST_F (VoiceScopeTest, PaintsItsFrameAndStaysInsideItsBounds)
         }
 
         // The well fills the inside; nothing is painted around the component.
-        EXPECT_TRUE (coloursMatch (image.getPixelAt (10 + size.x / 2, 10 + 2), vantles::ui::palette::well));
+        EXPECT_TRUE (near (image.getPixelAt (10 + size.x / 2, 10 + 2), vantles::ui::palette::well, 16));
         EXPECT_EQ (image.getPixelAt (5, 5).getAlpha(), 0);
         EXPECT_EQ (image.getPixelAt (size.x + 15, size.y + 15).getAlpha(), 0);
     }
@@ -353,10 +352,6 @@ TEST_F (VoiceScopeTest, AfterANoteEndsThePreviewReturnsOnTheThirdSilentTickWhile
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display to show the scope";
-
-    // JUCE unloads libX11 when it shuts down, after which the leak checker can no longer see what the library still
-    // holds for its display connection and reports it. Keeping the library loaded keeps those blocks reachable.
-    ASSERT_NE (dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE), nullptr);
 
     scope.addToDesktop (0);
     scope.setVisible (true);

@@ -1,52 +1,111 @@
 #pragma once
 
+#include "processor/VantlesAudioProcessor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 namespace vantles::test
 {
-/** A mouse event on the component at a position in its own coordinates, as the mouse source would deliver it while
-    the given buttons and keys are held (the left button by default). */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
-                                      juce::Point<float> pressPosition, bool dragged = false, int numberOfClicks = 1,
-                                      juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
+/** A mouse event on the component at a position, as JUCE would deliver it. */
+inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
+                                 juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier, int clicks = 1,
+                                 std::optional<juce::Point<float>> pressedAt = {})
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             modifiers,
-             juce::MouseInputSource::defaultPressure,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &component,
-             &component,
-             now,
-             pressPosition,
-             now,
-             numberOfClicks,
-             dragged };
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now,
+                             pressedAt.value_or (position), now, clicks, pressedAt.has_value());
 }
 
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position)
+/** Presses the key in the component and lets the message loop deliver what the key posts. */
+inline void pressKey (juce::Component& component, int keyCode)
 {
-    return mouseEventAt (component, position, position);
+    component.keyPressed (juce::KeyPress (keyCode));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
-/** A press or release at a whole-pixel point with the given number of clicks. */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> position, int numberOfClicks = 1)
+inline juce::MouseWheelDetails wheel (float deltaY, float deltaX = 0.0f)
 {
-    return mouseEventAt (component, position.toFloat(), position.toFloat(), false, numberOfClicks);
+    juce::MouseWheelDetails details{};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    return details;
 }
 
-/** True when each channel differs by at most the tolerance: anti-aliasing varies between renderers. */
-inline bool coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance = 16)
+/** Counts gestures and value changes of one parameter. */
+struct GestureCount : juce::AudioProcessorParameter::Listener
 {
-    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-    return near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
-           && near (actual.getBlue(), expected.getBlue()) && near (actual.getAlpha(), expected.getAlpha());
+    explicit GestureCount (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+    ~GestureCount() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        ++changes;
+        changesOutsideGesture += open ? 0 : 1;
+    }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        ++(starting ? begins : ends);
+        open = starting;
+    }
+
+    /** Exactly one begin, one end, and every change between them. */
+    bool isOneGesture() const { return begins == 1 && ends == 1 && changesOutsideGesture == 0 && !open; }
+
+    juce::AudioProcessorParameter& parameter;
+    int begins = 0, ends = 0, changes = 0, changesOutsideGesture = 0;
+    bool open = false;
+};
+
+inline juce::RangedAudioParameter& parameter (VantlesAudioProcessor& processor, const juce::String& id)
+{
+    return *processor.apvts.getParameter (id);
 }
 
+/** The parameter's plain value. */
+inline float plain (VantlesAudioProcessor& processor, const juce::String& id)
+{
+    auto& p = parameter (processor, id);
+    return p.convertFrom0to1 (p.getValue());
+}
+
+inline void setPlain (VantlesAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto& p = parameter (processor, id);
+    p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
+
+inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description)
+{
+    return {description, nullptr, {}};
+}
+
+/** Paints the component into an image at scale 1. */
+inline juce::Image snapshot (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+/** True when a visibly painted pixel has the colour, within the tolerance in each of red, green and blue; edges
+    of anti-aliased shapes are partly transparent, so alpha is only required to be substantial. */
+inline bool near (juce::Colour pixel, juce::Colour expected, int tolerance = 6)
+{
+    return pixel.getAlpha() > 96 && std::abs (pixel.getRed() - expected.getRed()) <= tolerance &&
+           std::abs (pixel.getGreen() - expected.getGreen()) <= tolerance &&
+           std::abs (pixel.getBlue() - expected.getBlue()) <= tolerance;
+}
 /** Counts the repaints a component asks for: it stands in for the component's cached image, which every repaint
     invalidates, and keeps the request from going further. */
 class RepaintCounter : public juce::CachedComponentImage
