@@ -123,19 +123,38 @@ public:
     }
 
     int getCount() const noexcept { return count; }
-    void reset() noexcept { count = 0; }
+    /** True when a repaint asked for the whole component. */
+    bool wasWhole() const noexcept { return whole; }
+    /** The union of the areas that partial repaints asked for. */
+    juce::Rectangle<int> getArea() const noexcept { return area; }
+
+    void reset() noexcept
+    {
+        count = 0;
+        whole = false;
+        area = {};
+    }
 
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
     {
         ++count;
+        whole = true;
         return false;
     }
 
-    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    bool invalidate (const juce::Rectangle<int>& rectangle) override
+    {
+        ++count;
+        area = area.isEmpty() ? rectangle : area.getUnion (rectangle);
+        return false;
+    }
+
     void releaseResources() override {}
 
 private:
     int count = 0;
+    bool whole = false;
+    juce::Rectangle<int> area;
 };
 } // namespace vantles::test
