@@ -167,9 +167,8 @@ void DriveThumbnail::commitInlineEdit()
         const auto& range = driveParam->getNormalisableRange();
         const auto typed = editor->getText().getDoubleValue();
 
-        // Text without a leading number reads as 0 dB; so does anything that is not a finite number.
-        const auto decibels =
-            std::isfinite (typed) ? juce::jlimit ((double) range.start, (double) range.end, typed) : 0.0;
+        // Text without a leading number reads as 0 dB, and so does "nan"; an infinity is clamped like any value.
+        const auto decibels = std::isnan (typed) ? 0.0 : juce::jlimit ((double) range.start, (double) range.end, typed);
         parameterValues::setAsGesture (*driveParam, range.convertTo0to1 ((float) decibels));
     }
 
