@@ -67,8 +67,8 @@ void writeLfo (vantles::gallery::Writer& w, int shape, bool synced)
                       { "lfoSyncBpm", 120.0f } });
     LfoPreviewStrip strip (processor.apvts);
 
-    // A third of a second of scrolling.
-    for (auto i = 0; i < 10; ++i)
+    // Five seconds of scrolling.
+    for (auto i = 0; i < 150; ++i)
         strip.timerCallback();
 
     w.write (strip, juce::String ("lfo-") + shapeNames[shape] + (synced ? "-sync" : "-free"), palette::card);
