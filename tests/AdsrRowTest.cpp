@@ -14,19 +14,9 @@ namespace palette = vantles::ui::palette;
 
 namespace
 {
-std::vector<juce::Point<float>> vertices (const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-
-    for (juce::Path::Iterator it (path); it.next();)
-        points.push_back ({ it.x1, it.y1 });
-
-    return points;
-}
-
 void expectVertices (const juce::Path& path, std::vector<juce::Point<float>> expected)
 {
-    const auto points = vertices (path);
+    const auto points = pathVertices (path);
     ASSERT_EQ (points.size(), expected.size());
 
     for (size_t i = 0; i < points.size(); ++i)
@@ -125,7 +115,7 @@ TEST_F (AdsrRowTest, TheTallRowDrawsTheLineAboveTheKnobsAndNothingInBetween)
                     { { 8.0f, 40.0f }, { 41.0f, 8.0f }, { 107.0f, 24.0f }, { 239.0f, 24.0f }, { 272.0f, 40.0f } });
 
     row.setSize (280, 125); // the band shrinks to 16 pixels
-    EXPECT_NEAR (vertices (row.envelopePath()).front().y, 24.0f, 1.0e-4f);
+    EXPECT_NEAR (pathVertices (row.envelopePath()).front().y, 24.0f, 1.0e-4f);
 
     for (const auto height : { 52, 80, 124 })
     {
@@ -135,7 +125,7 @@ TEST_F (AdsrRowTest, TheTallRowDrawsTheLineAboveTheKnobsAndNothingInBetween)
     }
 
     row.setSize (0, 28);
-    EXPECT_EQ (vertices (row.envelopePath()).back().x, 6.0f) << "no width: the line collapses to its start";
+    EXPECT_EQ (pathVertices (row.envelopePath()).back().x, 6.0f) << "no width: the line collapses to its start";
 }
 
 TEST_F (AdsrRowTest, PollingRepaintsOnlyTheCurveBandAndOnlyWhenAValueMoved)

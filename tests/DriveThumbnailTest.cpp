@@ -17,16 +17,6 @@ namespace palette = vantles::ui::palette;
 
 namespace
 {
-std::vector<juce::Point<float>> vertices (const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-
-    for (juce::Path::Iterator it (path); it.next();)
-        points.push_back ({ it.x1, it.y1 });
-
-    return points;
-}
-
 float gainOf (float decibels)
 {
     return std::pow (10.0f, decibels / 20.0f);
@@ -117,7 +107,7 @@ TEST_F (DriveThumbnailTest, TheCurveSpansTheWellAtNinetyPercentOfItsHeight)
         SCOPED_TRACE (c.what);
         setPlain (processor, "driveMode", (float) c.mode);
         setPlain (processor, "drive", c.decibels);
-        const auto points = vertices (thumbnail.curvePath());
+        const auto points = pathVertices (thumbnail.curvePath());
 
         ASSERT_EQ (points.size(), 96u);
         EXPECT_FLOAT_EQ (points.front().x, 4.0f);
@@ -136,7 +126,7 @@ TEST_F (DriveThumbnailTest, TheCurveSpansTheWellAtNinetyPercentOfItsHeight)
     // At 24 dB "soft" is nearly a step: a quarter of the way in it already sits within 1 % of the bottom.
     setPlain (processor, "driveMode", 0.0f);
     setPlain (processor, "drive", 24.0f);
-    EXPECT_NEAR (vertices (thumbnail.curvePath())[24].y, 30.6f, 0.13f);
+    EXPECT_NEAR (pathVertices (thumbnail.curvePath())[24].y, 30.6f, 0.13f);
 
     for (const auto& size : { juce::Point<int> (8, 36), juce::Point<int> (160, 8), juce::Point<int> (0, 0) })
     {
@@ -295,7 +285,7 @@ TEST (DriveThumbnailMissingParameters, WithoutDriveItDrawsZeroDecibelsAndTakesNo
     PartialProcessor processor (std::move (layout));
     DriveThumbnail thumbnail (processor.state);
 
-    const auto points = vertices (thumbnail.curvePath());
+    const auto points = pathVertices (thumbnail.curvePath());
     ASSERT_EQ (points.size(), 96u);
     EXPECT_NEAR (points.back().y, 18.0f - 12.6f * 0.7f * std::sin (1.0f), 1.0e-3f) << "fold at 0 dB";
 
@@ -311,5 +301,5 @@ TEST (DriveThumbnailMissingParameters, WithoutDriveItDrawsZeroDecibelsAndTakesNo
     // Without either parameter: "soft" at 0 dB, the diagonal.
     PartialProcessor empty ({});
     DriveThumbnail bare (empty.state);
-    EXPECT_NEAR (vertices (bare.curvePath()).front().y, 30.6f, 1.0e-4f);
+    EXPECT_NEAR (pathVertices (bare.curvePath()).front().y, 30.6f, 1.0e-4f);
 }

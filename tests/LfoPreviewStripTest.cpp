@@ -16,16 +16,6 @@ namespace palette = vantles::ui::palette;
 
 namespace
 {
-std::vector<juce::Point<float>> vertices (const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-
-    for (juce::Path::Iterator it (path); it.next();)
-        points.push_back ({ it.x1, it.y1 });
-
-    return points;
-}
-
 /** Normalised "lfo1Rate" position of a sync division (0 "1/1" ... 9 "1/32"). */
 float divisionPosition (int division)
 {
@@ -189,7 +179,7 @@ TEST_F (LfoPreviewStripTest, ScrollsAtTheFreeRateOrAtTheTempoOfTheDivision)
 TEST_F (LfoPreviewStripTest, TwoCyclesAcrossTheWellScaledByTheDepth)
 {
     param ("lfo1Depth").setValueNotifyingHost (1.0f);
-    auto points = vertices (strip.wavePath());
+    auto points = pathVertices (strip.wavePath());
     ASSERT_EQ (points.size(), 256u);
     EXPECT_FLOAT_EQ (points.front().x, 8.0f);
     EXPECT_FLOAT_EQ (points.back().x, 272.0f);
@@ -202,13 +192,13 @@ TEST_F (LfoPreviewStripTest, TwoCyclesAcrossTheWellScaledByTheDepth)
 
     setPlain (processor, "lfo1Shape", 2.0f);
     param ("lfo1Depth").setValueNotifyingHost (0.5f);
-    points = vertices (strip.wavePath());
+    points = pathVertices (strip.wavePath());
     EXPECT_NEAR (points[10].y, 35.0f - 10.8f, 1.0e-3f) << "a square at half depth";
     EXPECT_NEAR (points[80].y, 35.0f + 10.8f, 1.0e-3f);
 
     param ("lfo1Depth").setValueNotifyingHost (0.0f);
 
-    for (const auto& point : vertices (strip.wavePath()))
+    for (const auto& point : pathVertices (strip.wavePath()))
         ASSERT_FLOAT_EQ (point.y, 35.0f) << "depth 0 is a flat line through the centre";
 
     strip.setSize (16, 70);
@@ -288,7 +278,8 @@ TEST (LfoPreviewStripMissingParameters, FallsBackToOneHertzHalfDepthSinAnd120Bpm
     PartialProcessor empty ({});
     LfoPreviewStrip bare (empty.state);
     EXPECT_EQ (bare.cyclesPerSecond(), 1.0f);
-    EXPECT_NEAR (vertices (bare.wavePath())[32].y, 35.0f - 10.8f * LfoPreviewStrip::previewShape (0, 0.25f), 1.0e-3f)
+    EXPECT_NEAR (pathVertices (bare.wavePath())[32].y, 35.0f - 10.8f * LfoPreviewStrip::previewShape (0, 0.25f),
+                 1.0e-3f)
         << "sin at half depth";
 
     // Synchronised without tempo or rate: 120 BPM and half a beat.

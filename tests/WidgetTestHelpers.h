@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <vector>
 
 namespace vantles::test
 {
@@ -87,6 +88,17 @@ inline void setPlain (VantlesAudioProcessor& processor, const juce::String& id, 
 inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description)
 {
     return {description, nullptr, {}};
+}
+
+/** The end points of a path's segments, in order. */
+inline std::vector<juce::Point<float>> pathVertices (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+
+    return points;
 }
 
 /** Paints the component into an image at scale 1. */

@@ -5,6 +5,8 @@
 #include "ui/Palette.h"
 #include "ui/widgets/InlineEditor.h"
 #include "ui/widgets/ParameterValues.h"
+#include "ui/widgets/SampledPolyline.h"
+#include "ui/widgets/WellFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,31 +72,18 @@ juce::Path DriveThumbnail::curvePath() const
     const auto mode = shownMode();
     const auto cy = ph * 0.5f + 4.0f;
 
-    juce::Path path;
-
-    for (auto i = 0; i < numCurvePoints; ++i)
-    {
-        const auto t = (float) i / (float) (numCurvePoints - 1);
-        const auto y = transferCurve (mode, 2.0f * t - 1.0f, gain);
-        const juce::Point<float> point { pw * t + 4.0f, cy - ph * 0.45f * juce::jlimit (-1.0f, 1.0f, y) };
-
-        if (i == 0)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-    }
-
-    return path;
+    return sampledPolyline (
+        numCurvePoints,
+        [&] (float t)
+        {
+            const auto y = transferCurve (mode, 2.0f * t - 1.0f, gain);
+            return juce::Point<float> { pw * t + 4.0f, cy - ph * 0.45f * juce::jlimit (-1.0f, 1.0f, y) };
+        });
 }
 
 void DriveThumbnail::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, (float) std::max (w - 1, 0), (float) std::max (h - 1, 0) }, 2.0f, 1.0f);
+    paintWellFrame (g, getLocalBounds(), 2.0f);
 
     const auto path = curvePath();
 
@@ -105,8 +94,8 @@ void DriveThumbnail::paint (juce::Graphics& g)
     g.strokePath (path, juce::PathStrokeType (1.5f));
 
     // The zero line goes over the curve.
-    const auto pw = (float) (w - 8);
-    const auto cy = (float) (h - 8) * 0.5f + 4.0f;
+    const auto pw = (float) (getWidth() - 8);
+    const auto cy = (float) (getHeight() - 8) * 0.5f + 4.0f;
     g.setColour (palette::textSecondary.withAlpha ((juce::uint8) 102));
     g.fillRect (juce::Rectangle<float> (4.0f, cy, pw, 0.5f));
 }

@@ -2,9 +2,10 @@
 
 #include "engine/Lfo.h"
 #include "engine/LfoSync.h"
-#include "ui/Palette.h"
 #include "ui/widgets/ModulationSources.h"
 #include "ui/widgets/ParameterValues.h"
+#include "ui/widgets/SampledPolyline.h"
+#include "ui/widgets/WellFrame.h"
 
 #include <array>
 #include <cmath>
@@ -121,30 +122,16 @@ juce::Path LfoPreviewStrip::wavePath() const
     const auto scale = depth() * ph * 0.4f;
     const auto centre = ph * 0.5f + 8.0f;
 
-    juce::Path path;
-
-    for (auto i = 0; i < numWavePoints; ++i)
-    {
-        const auto u = (float) i / (float) (numWavePoints - 1);
-        const juce::Point<float> point { pw * u + 8.0f, centre - previewShape (shape, u * 2.0f + phase) * scale };
-
-        if (i == 0)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-    }
-
-    return path;
+    return sampledPolyline (
+        numWavePoints,
+        [&] (float u) {
+            return juce::Point<float> { pw * u + 8.0f, centre - previewShape (shape, u * 2.0f + phase) * scale };
+        });
 }
 
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, (float) std::max (w - 1, 0), (float) std::max (h - 1, 0) }, 4.0f, 1.0f);
+    paintWellFrame (g, getLocalBounds(), 4.0f);
 
     const auto path = wavePath();
 
