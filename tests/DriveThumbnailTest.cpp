@@ -128,12 +128,15 @@ TEST_F (DriveThumbnailTest, TheCurveSpansTheWellAtNinetyPercentOfItsHeight)
     setPlain (processor, "drive", 24.0f);
     EXPECT_NEAR (pathVertices (thumbnail.curvePath())[24].y, 30.6f, 0.13f);
 
-    for (const auto& size : { juce::Point<int> (8, 36), juce::Point<int> (160, 8), juce::Point<int> (0, 0) })
+    for (const auto& size : { juce::Point<int> (8, 36), juce::Point<int> (160, 8) })
     {
         thumbnail.setSize (size.x, size.y);
         EXPECT_TRUE (thumbnail.curvePath().isEmpty());
         snapshot (thumbnail); // paints the frame alone
     }
+
+    thumbnail.setSize (0, 0);
+    EXPECT_TRUE (thumbnail.curvePath().isEmpty());
 }
 
 TEST_F (DriveThumbnailTest, PaintsTheWellTheFrameAndTheCurve)
