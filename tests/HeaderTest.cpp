@@ -19,23 +19,6 @@ namespace
 {
 const juce::String minus (juce::CharPointer_UTF8 ("\xe2\x88\x92"));
 
-/** Counts gestures and value changes of one parameter. */
-struct Gestures : juce::AudioProcessorParameter::Listener
-{
-    explicit Gestures (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~Gestures() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0, changes = 0;
-};
-
 /** Sets the parameter on a thread of its own, as host automation on the audio thread would; returns the number of
     allocations that thread made. */
 int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainValue)
@@ -157,10 +140,11 @@ TEST (Header, LayoutAt1100x64)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        { "presetNav", h.presetNav, { 128, 14, 395, 36 } },  { "abChip", h.abChip, { 556, 18, 48, 28 } },
-        { "browseTab", h.browseTab, { 612, 18, 72, 28 } },   { "octaveLabel", h.octaveLabel, { 714, 18, 56, 28 } },
-        { "octaveDown", h.octaveDown, { 778, 18, 28, 28 } }, { "octaveUp", h.octaveUp, { 814, 18, 28, 28 } },
-        { "legatoTab", h.legatoTab, { 935, 18, 60, 28 } },
+        { "presetNav", h.presetNav, { 128, 14, 395, 36 } },   { "abChip", h.abChip, { 556, 18, 48, 28 } },
+        { "browseTab", h.browseTab, { 612, 18, 72, 28 } },    { "octaveLabel", h.octaveLabel, { 714, 18, 56, 28 } },
+        { "octaveDown", h.octaveDown, { 778, 18, 28, 28 } },  { "octaveUp", h.octaveUp, { 814, 18, 28, 28 } },
+        { "glideKnob", *h.glideKnob, { 875, 6, 52, 52 } },    { "legatoTab", h.legatoTab, { 935, 18, 60, 28 } },
+        { "masterKnob", *h.masterKnob, { 1028, 4, 56, 56 } },
     };
 
     for (const auto& c : cases)
@@ -210,6 +194,42 @@ TEST (Header, ChildSetUp)
     EXPECT_FALSE (interceptsChildren);
     EXPECT_TRUE (h.abChip.getWantsKeyboardFocus());
     EXPECT_TRUE (h.abChip.isASelected());
+
+    EXPECT_EQ (h.glideKnob->getTooltip(), juce::String (juce::CharPointer_UTF8 ("portamento time \xc2\xb7 0 = off")));
+    EXPECT_EQ (h.masterKnob->getTooltip(), "master output gain");
+}
+
+TEST (Header, KnobsFollowTheirParameters)
+{
+    HeaderFixture f;
+
+    struct Case
+    {
+        const char* id;
+        juce::Slider& knob;
+        double minimum, maximum, defaultValue, setTo;
+    };
+    const Case cases[] = {
+        { "glideTime", *f.header.glideKnob, 0.0, 2.0, 0.0, 0.25 },
+        { "outputGain", *f.header.masterKnob, -60.0, 6.0, -6.0, 3.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        EXPECT_DOUBLE_EQ (c.knob.getMinimum(), c.minimum);
+        EXPECT_DOUBLE_EQ (c.knob.getMaximum(), c.maximum);
+        EXPECT_NEAR (c.knob.getValue(), c.defaultValue, 1e-6);
+        EXPECT_NEAR (c.knob.getDoubleClickReturnValue(), c.defaultValue, 1e-6);
+
+        setOnOtherThread (f.parameter (c.id), (float) c.setTo);
+        EXPECT_NEAR (c.knob.getValue(), c.defaultValue, 1e-6) << "not touched off the message thread";
+        ParameterWatch::deliverPendingChanges();
+        EXPECT_NEAR (c.knob.getValue(), c.setTo, 1e-4);
+
+        c.knob.setValue (c.minimum, juce::sendNotificationSync);
+        EXPECT_NEAR (vantles::test::rawValue (f.processor, c.id), c.minimum, 1e-6);
+    }
 }
 
 TEST (Header, OctaveStepsStopAtTheEndsAndAreOneGesture)
@@ -231,14 +251,20 @@ TEST (Header, OctaveStepsStopAtTheEndsAndAreOneGesture)
         auto& octave = f.parameter ("octave");
         octave.setValueNotifyingHost (octave.convertTo0to1 ((float) c.start));
 
-        Gestures gestures (octave);
+        vantles::test::GestureCount gestures (octave);
         clickButton (c.delta > 0 ? f.header.octaveUp : f.header.octaveDown);
 
-        const auto moved = c.end != c.start ? 1 : 0;
+        const auto moved = c.end != c.start;
         EXPECT_EQ (vantles::test::rawValue (f.processor, "octave"), (float) c.end);
-        EXPECT_EQ (gestures.begins, moved);
-        EXPECT_EQ (gestures.ends, moved);
-        EXPECT_EQ (gestures.changes, moved) << "no host notification at the ends";
+        if (moved)
+        {
+            EXPECT_TRUE (gestures.isOneGesture());
+            EXPECT_EQ (gestures.changes, 1);
+        }
+        else
+        {
+            EXPECT_EQ (gestures.begins + gestures.ends + gestures.changes, 0) << "no gesture, no host notification";
+        }
     }
 }
 
@@ -300,12 +326,11 @@ TEST (Header, LegatoShowsItsParameterFromClicksAutomationAndPresets)
 
     {
         SCOPED_TRACE ("a click flips the parameter in one gesture");
-        Gestures gestures (legato);
+        vantles::test::GestureCount gestures (legato);
         clickButton (tab);
         EXPECT_EQ (vantles::test::rawValue (f.processor, "legato"), 1.0f);
         EXPECT_TRUE (tab.getToggleState());
-        EXPECT_EQ (gestures.begins, 1);
-        EXPECT_EQ (gestures.ends, 1);
+        EXPECT_TRUE (gestures.isOneGesture());
     }
 
     {

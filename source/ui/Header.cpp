@@ -14,6 +14,16 @@ namespace
     {
         child.setBounds (x, (headerHeight - height) / 2, width, height);
     }
+
+    // A parameter missing from the state leaves the knob unbound.
+    std::unique_ptr<SliderAttachment> attachSlider (juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                                                    juce::Slider& slider)
+    {
+        if (auto* parameter = state.getParameter (id))
+            return std::make_unique<SliderAttachment> (*parameter, slider, state.undoManager);
+
+        return nullptr;
+    }
 } // namespace
 
 juce::String octaveLabelText (int choiceIndex)
@@ -81,7 +91,10 @@ Header::ABChip::ABChip()
 
 void Header::ABChip::mouseDown (const juce::MouseEvent& event)
 {
-    grabKeyboardFocus();
+    // Focus only reaches a chip that is on screen (not while painting a picture of it).
+    if (isShowing())
+        grabKeyboardFocus();
+
     aSelected = event.x < getWidth() / 2;
     repaint();
 }
@@ -162,6 +175,15 @@ Header::Header (juce::AudioProcessorValueTreeState& stateToUse)
 
     refreshOctaveLabel();
 
+    // The header shows only the knobs' dials.
+    glideKnob = std::make_unique<widgets::KnobWidget> (0, false, false);
+    glideKnob->hideText();
+    glideKnob->setLabel ("GLIDE");
+    glideKnob->setValueFormatter (formatGlideTime);
+    glideKnob->setTooltip (juce::CharPointer_UTF8 ("portamento time \xc2\xb7 0 = off"));
+    addAndMakeVisible (*glideKnob);
+    glideAttachment = attachSlider (state, "glideTime", *glideKnob);
+
     legatoTab.setTooltip (juce::CharPointer_UTF8 (
         "legato \xe2\x80\x94 retrigger envelopes only on note transitions, not on every note."));
     addAndMakeVisible (legatoTab);
@@ -169,6 +191,14 @@ Header::Header (juce::AudioProcessorValueTreeState& stateToUse)
     // A click flips the tab, the tab writes the parameter, and the parameter drives the tab's on state.
     if (auto* legato = state.getParameter ("legato"))
         legatoAttachment = std::make_unique<ButtonAttachment> (*legato, legatoTab, state.undoManager);
+
+    masterKnob = std::make_unique<widgets::KnobWidget> (1, false, false);
+    masterKnob->hideText();
+    masterKnob->setLabel ("MASTER");
+    masterKnob->setValueFormatter (formatOutputGain);
+    masterKnob->setTooltip ("master output gain");
+    addAndMakeVisible (*masterKnob);
+    masterAttachment = attachSlider (state, "outputGain", *masterKnob);
 }
 
 Header::~Header() = default;
@@ -225,12 +255,14 @@ void Header::resized()
     placeCentred (browseTab, 612, 72, 28, h);
 
     auto r = getWidth() - 16;
+    placeCentred (*masterKnob, r - 56, 56, 56, h);
     r -= 72;
     r -= 1;
     dividers.push_back (r);
 
     placeCentred (legatoTab, r - 76, 60, 28, h);
     r -= 84;
+    placeCentred (*glideKnob, r - 52, 52, 52, h);
     r -= 68;
     r -= 1;
     dividers.push_back (r);

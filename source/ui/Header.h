@@ -2,6 +2,7 @@
 
 #include "ui/ParameterAttachments.h"
 #include "ui/ParameterWatch.h"
+#include "ui/widgets/KnobWidget.h"
 #include "ui/widgets/PresetNavStrip.h"
 #include "ui/widgets/TabButton.h"
 
@@ -90,9 +91,13 @@ public:
     StepChip octaveDown { juce::CharPointer_UTF8 ("\xe2\x88\x92\x31") }; // "−1" with the minus sign
     StepChip octaveUp { "+1" };
     juce::Label octaveLabel;
+    std::unique_ptr<widgets::KnobWidget> glideKnob;
     widgets::TabButton legatoTab { "LEGATO" };
+    std::unique_ptr<widgets::KnobWidget> masterKnob;
 
 private:
+    std::unique_ptr<SliderAttachment> glideAttachment;
+    std::unique_ptr<SliderAttachment> masterAttachment;
     std::unique_ptr<ButtonAttachment> legatoAttachment;
     std::unique_ptr<OctaveListener> octaveListener;
     std::vector<int> dividers;

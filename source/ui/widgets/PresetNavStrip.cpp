@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/widgets/InlineEditor.h"
 
 #include <utility>
 
@@ -213,7 +214,8 @@ void PresetNavStrip::openRenameEditor()
     editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::signal);
     editor.setColour (juce::CaretComponent::caretColourId, palette::signal);
     editor.setIndents (2, 0);
-    editor.setText (presetName, true);
+    // No change message: JUCE echoes a notified text back into the editor later, over anything typed before then.
+    editor.setText (presetName, false);
 
     editor.onReturnKey = [this] { commitRename(); };
     editor.onEscapeKey = [this] { cancelRename(); };
@@ -222,7 +224,9 @@ void PresetNavStrip::openRenameEditor()
     addAndMakeVisible (editor);
     resized();
     editor.selectAll();
-    editor.grabKeyboardFocus();
+
+    if (isShowing())
+        editor.grabKeyboardFocus();
 }
 
 void PresetNavStrip::commitRename()
@@ -252,9 +256,7 @@ void PresetNavStrip::closeRenameEditor()
     if (renameEditor == nullptr)
         return;
 
-    // The member is cleared before the editor goes, so a focus loss fired while it is deleted finds no editor.
-    auto closing = std::exchange (renameEditor, nullptr);
-    closing.reset();
+    inlineEditor::close (renameEditor);
     resized();
     repaint();
 }
