@@ -2,6 +2,7 @@
 
 #include "AllocationGuard.h"
 #include "ClickButton.h"
+#include "PartialProcessor.h"
 #include "ProcessorTestHelpers.h"
 #include "WidgetTestHelpers.h"
 #include "ui/Fonts.h"
@@ -56,33 +57,6 @@ struct HeaderFixture
 
     VantlesAudioProcessor processor;
     Header header { processor.apvts };
-};
-
-/** A processor whose state lacks the header's parameters, or has them of another kind. */
-struct BareProcessor : juce::AudioProcessor
-{
-    BareProcessor()
-        : juce::AudioProcessor (BusesProperties())
-    {
-    }
-
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 } // namespace
 
@@ -387,12 +361,12 @@ TEST (Header, PresetPositionAndNameGoToTheStrip)
 
 TEST (Header, MissingParametersLeaveTheControlsUnbound)
 {
-    BareProcessor processor;
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    // "octave" of the wrong kind: not a choice.
+    // "octave" of the wrong kind (not a choice); no "legato", "glideTime" or "outputGain".
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "octave", 1 }, "octave",
                                                              juce::NormalisableRange<float> (0.0f, 4.0f), 4.0f));
-    juce::AudioProcessorValueTreeState state (processor, nullptr, "PARAMS", std::move (layout));
+    vantles::test::PartialProcessor processor (std::move (layout));
+    auto& state = processor.state;
 
     Header header (state);
     header.setSize (1100, 64);
