@@ -315,6 +315,32 @@ TEST (PresetNavStrip, ReturnAndFocusLossTogetherCommitOnce)
     }
 }
 
+TEST (PresetNavStrip, RenameStartsFromTheNameWithoutTheModifiedMark)
+{
+    struct Case
+    {
+        const char* shown;
+        const char* inEditor;
+    };
+    const Case cases[] = { { "murk *", "murk" }, { "murk", "murk" }, { "a * b", "a * b" }, { " *", "" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shown);
+        RenameFixture f;
+        f.strip.setPresetName (c.shown);
+        auto& editor = f.open();
+        EXPECT_EQ (editor.getText(), c.inEditor);
+        EXPECT_EQ (editor.getHighlightedText(), c.inEditor);
+    }
+
+    // Opening and leaving the name of a modified preset renames it to itself, without the mark.
+    RenameFixture f;
+    f.strip.setPresetName ("murk *");
+    f.open().onFocusLost();
+    EXPECT_EQ (f.renames, juce::StringArray ("murk"));
+}
+
 TEST (PresetNavStrip, RenameWithoutCallbackStillShowsTheNewName)
 {
     PresetNavStrip strip;

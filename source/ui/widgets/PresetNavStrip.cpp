@@ -214,8 +214,10 @@ void PresetNavStrip::openRenameEditor()
     editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::signal);
     editor.setColour (juce::CaretComponent::caretColourId, palette::signal);
     editor.setIndents (2, 0);
+    // The name without the modified mark: the mark is not part of it, and committing it would rename the preset.
     // No change message: JUCE echoes a notified text back into the editor later, over anything typed before then.
-    editor.setText (presetName, false);
+    const juce::String mark (modifiedMark);
+    editor.setText (presetName.endsWith (mark) ? presetName.dropLastCharacters (mark.length()) : presetName, false);
 
     editor.onReturnKey = [this] { commitRename(); };
     editor.onEscapeKey = [this] { cancelRename(); };

@@ -51,8 +51,11 @@ public:
 
     /** Shows the preset number (1-based) and the number of presets; repaints. */
     void setPresetPosition (int number, int count);
-    /** Shows the name as given (the owner includes any modified mark); repaints. */
+    /** Shows the name as given, the owner's modified mark included; repaints. */
     void setPresetName (juce::String name);
+
+    /** The mark the owner appends to the name of a modified preset; the rename editor opens without it. */
+    static constexpr const char* modifiedMark = " *";
 
     int getPresetNumber() const noexcept { return presetNumber; }
     int getPresetCount() const noexcept { return presetCount; }
