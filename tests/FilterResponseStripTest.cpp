@@ -1,4 +1,5 @@
 #include "ui/widgets/FilterResponseStrip.h"
+#include "PartialProcessor.h"
 #include "ProcessorTestHelpers.h"
 #include "WidgetTestHelpers.h"
 #include "ui/Palette.h"
@@ -93,36 +94,6 @@ protected:
     VantlesAudioProcessor processor;
     FilterResponseStrip strip { processor.apvts };
     juce::Point<float> pressPosition;
-};
-
-/** A processor whose state holds only some of the filter parameters. */
-class PartialProcessor : public juce::AudioProcessor
-{
-public:
-    explicit PartialProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : state (*this, nullptr, "PARAMS", std::move (layout))
-    {
-    }
-
-    const juce::String getName() const override { return "partial"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
 };
 } // namespace
 
