@@ -4,7 +4,8 @@
 
 namespace vantles::test
 {
-/** A processor whose state holds only the parameters a test gives it, to show how controls cope with missing ones. */
+/** A processor whose parameter state holds only the parameters a test gives it: for controls whose parameters are
+    missing or of another kind. */
 class PartialProcessor : public juce::AudioProcessor
 {
 public:
