@@ -90,7 +90,7 @@ TEST_F (Detune, TheWheelAddsItsDeltaInCents)
 TEST_F (Detune, TypedCentsAreClampedIntoTheRange)
 {
     const std::pair<const char*, float> cases[] = {
-        {"25", 25.0f}, {"-250 cents", -100.0f}, {"x", 0.0f}, {"12.5", 12.5f}};
+        {"25", 25.0f}, {"-250 cents", -100.0f}, {"x", 0.0f}, {"nan", 0.0f}, {"12.5", 12.5f}};
 
     for (const auto& [typed, cents] : cases)
     {

@@ -193,7 +193,7 @@ void DetuneBar::commitInlineEdit()
     if (editor != nullptr && param != nullptr)
     {
         param->beginChangeGesture();
-        setRealValue (editor->getText().getDoubleValue());
+        setRealValue (inlineEditor::typedNumber (editor->getText()));
         param->endChangeGesture();
     }
 

@@ -154,10 +154,8 @@ void DriveThumbnail::commitInlineEdit()
     if (editor != nullptr && driveParam != nullptr)
     {
         const auto& range = driveParam->getNormalisableRange();
-        const auto typed = editor->getText().getDoubleValue();
-
-        // Text without a leading number reads as 0 dB, and so does "nan"; an infinity is clamped like any value.
-        const auto decibels = std::isnan (typed) ? 0.0 : juce::jlimit ((double) range.start, (double) range.end, typed);
+        const auto typed = inlineEditor::typedNumber (editor->getText());
+        const auto decibels = juce::jlimit ((double) range.start, (double) range.end, typed);
         parameterValues::setAsGesture (*driveParam, range.convertTo0to1 ((float) decibels));
     }
 

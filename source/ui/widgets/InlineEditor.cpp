@@ -3,6 +3,8 @@
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 
+#include <cmath>
+
 namespace vantles::ui::widgets::inlineEditor
 {
 std::unique_ptr<juce::TextEditor> open (juce::Component& owner, const juce::String& text, juce::Rectangle<int> bounds,
@@ -35,5 +37,11 @@ void close (std::unique_ptr<juce::TextEditor>& field)
 {
     const auto closing = std::move (field);
     juce::ignoreUnused (closing);
+}
+
+double typedNumber (const juce::String& text)
+{
+    const auto value = text.trim().getDoubleValue();
+    return std::isnan (value) ? 0.0 : value;
 }
 } // namespace vantles::ui::widgets::inlineEditor

@@ -1,4 +1,5 @@
 #include "ui/widgets/KnobWidget.h"
+#include "ui/widgets/InlineEditor.h"
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -533,7 +534,7 @@ void KnobWidget::handleMenuResult (int result)
             const auto pasted = juce::SystemClipboard::getTextFromClipboard();
 
             if (pasted.isNotEmpty())
-                setValueAsOneGesture (pasted.getDoubleValue());
+                setValueAsOneGesture (inlineEditor::typedNumber (pasted));
 
             break;
         }

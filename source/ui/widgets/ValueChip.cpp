@@ -353,7 +353,7 @@ void ValueChip::commitInlineEdit()
     if (editor != nullptr && param != nullptr)
     {
         const auto& range = param->getNormalisableRange();
-        const auto typed = editor->getText().trim().getDoubleValue();
+        const auto typed = inlineEditor::typedNumber (editor->getText());
         const auto x = juce::jlimit ((double) range.start, (double) range.end, typed);
         parameterValues::setAsGesture (*param, range.convertTo0to1 ((float) x));
     }
