@@ -1,5 +1,6 @@
 #include "ui/widgets/SourceChip.h"
 
+#include "ui/DraggingHandCursor.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ModulationSlots.h"
@@ -14,7 +15,7 @@ SourceChip::SourceChip (juce::String newSourceId, juce::String newLabel)
 {
     setSize (156, 44);
     setWantsKeyboardFocus (true);
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (draggingHandCursor());
 }
 
 SourceChip::~SourceChip() = default;
