@@ -1,11 +1,11 @@
 #include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
+#include "RawMidiEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -38,20 +38,6 @@ public:
 private:
     std::optional<double> bpm;
 };
-
-// Writes an event into the buffer's data as given, the way a host's buffer may hold it: at any position, in any order.
-void appendRawEvent (juce::MidiBuffer& midi, int position, const juce::MidiMessage& message)
-{
-    const auto size = (juce::uint16) message.getRawDataSize();
-    juce::uint8 header[sizeof (position) + sizeof (size)];
-    std::memcpy (header, &position, sizeof (position));
-    std::memcpy (header + sizeof (position), &size, sizeof (size));
-    for (const auto byte : header)
-        midi.data.add (byte);
-
-    for (auto i = 0; i < size; ++i)
-        midi.data.add (message.getRawData()[i]);
-}
 
 juce::MemoryBlock stateWith (float osc2Level, float drive, const juce::String& presetName)
 {
@@ -385,7 +371,7 @@ TEST (VantlesAudioProcessor, MidiAtAnyPositionInAnyOrderPlaysAsIfMovedIntoTheBlo
         juce::MidiBuffer givenMidi, referenceMidi;
 
         for (const auto& [position, message] : c.given)
-            appendRawEvent (givenMidi, position, message);
+            vantles::fuzz::appendRawEvent (givenMidi, position, message.getRawData(), (std::uint16_t) message.getRawDataSize());
 
         for (const auto& [position, message] : c.asIfAt)
             referenceMidi.addEvent (message, position);
