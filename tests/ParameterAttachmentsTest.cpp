@@ -1,5 +1,6 @@
 #include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
+#include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@ using vantles::ui::ParameterWatch;
 
 namespace
 {
-/** Counts begin/end gesture pairs and value changes of one parameter. */
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0, changes = 0;
-};
-
 void setOnOtherThread (juce::RangedAudioParameter& parameter, float normalised, int* allocations = nullptr)
 {
     std::thread audio ([&]
@@ -115,7 +103,7 @@ TEST (ParameterAttachments, EachControlWritesOneGesturePerEdit)
     juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
     slider.setBounds (0, 0, 240, 20);
     vantles::ui::SliderAttachment sliderAttachment (processor.apvts, "drive", slider);
-    GestureCounter driveGestures (*processor.apvts.getParameter ("drive"));
+    GestureCount driveGestures (*processor.apvts.getParameter ("drive"));
     auto mouse = [&] (float x)
     {
         const auto now = juce::Time::getCurrentTime();
@@ -135,7 +123,7 @@ TEST (ParameterAttachments, EachControlWritesOneGesturePerEdit)
 
     juce::ToggleButton button;
     vantles::ui::ButtonAttachment buttonAttachment (processor.apvts, "legato", button);
-    GestureCounter legatoGestures (*processor.apvts.getParameter ("legato"));
+    GestureCount legatoGestures (*processor.apvts.getParameter ("legato"));
     const auto legatoWasOn = rawValue (processor, "legato") >= 0.5f;
     button.setToggleState (! legatoWasOn, juce::sendNotificationSync);
     EXPECT_EQ (legatoGestures.begins, 1);
@@ -145,7 +133,7 @@ TEST (ParameterAttachments, EachControlWritesOneGesturePerEdit)
     juce::ComboBox comboBox;
     comboBox.addItemList (processor.apvts.getParameter ("filterModel")->getAllValueStrings(), 1);
     vantles::ui::ComboBoxAttachment comboAttachment (processor.apvts, "filterModel", comboBox);
-    GestureCounter modelGestures (*processor.apvts.getParameter ("filterModel"));
+    GestureCount modelGestures (*processor.apvts.getParameter ("filterModel"));
     comboBox.setSelectedItemIndex (3, juce::sendNotificationSync);
     EXPECT_EQ (modelGestures.begins, 1);
     EXPECT_EQ (modelGestures.ends, 1);

@@ -16,5 +16,11 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox& comboBox) override;
     juce::Font getLabelFont (juce::Label& label) override;
     juce::Font getSliderPopupFont (juce::Slider& slider) override;
+
+    /** JUCE's item, with the symbols the text cuts lack set in the mono cut. */
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
 };
 } // namespace vantles::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The editor's text cuts lack a few symbols ("✕", "▸"); these set them in the mono cut, which has them.
+namespace vantles::ui::symbolText
+{
+/** True when the text holds a symbol the text cuts lack. */
+bool needsSymbolCut (const juce::String& text);
+
+/** The text in the font and colour, with each missing symbol set in the mono cut at the same height. */
+juce::AttributedString withSymbols (const juce::String& text, const juce::Font& font, juce::Colour colour);
+} // namespace vantles::ui::symbolText

@@ -1,0 +1,157 @@
+#include "ui/widgets/ModulationSlots.h"
+
+#include "ui/widgets/ModulationSources.h"
+#include "ui/widgets/ParameterValues.h"
+
+namespace vantles::ui::matrix
+{
+namespace
+{
+    constexpr int numSlots = 4;
+
+    juce::String slotParameterId (const char* stem, int slot, const char* suffix)
+    {
+        return juce::String (stem) + juce::String (slot) + suffix;
+    }
+
+    juce::String sourceId (int slot)
+    {
+        return slotParameterId ("mod", slot, "Source");
+    }
+    juce::String destinationId (int slot)
+    {
+        return slotParameterId ("mod", slot, "Dest");
+    }
+    juce::String amountId (int slot)
+    {
+        return slotParameterId ("mod", slot, "Amount");
+    }
+
+    juce::AudioParameterChoice* choiceParameter (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
+    {
+        return dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (paramId));
+    }
+
+    // -1 when the parameter is absent or no choice, so it never matches an index.
+    int choiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
+    {
+        if (auto* choice = choiceParameter (state, paramId))
+            return choice->getIndex();
+
+        return -1;
+    }
+
+    void writeAmount (juce::AudioProcessorValueTreeState& state, int slot, float amount)
+    {
+        if (auto* parameter = amountParameter (state, slot))
+            widgets::parameterValues::setAsGesture (*parameter,
+                                                    widgets::parameterValues::normalisedValue (*parameter, amount));
+    }
+} // namespace
+
+int slotForDestination (juce::AudioProcessorValueTreeState& state, int destination)
+{
+    for (auto slot = 1; slot <= numSlots; ++slot)
+        if (choiceIndex (state, destinationId (slot)) == destination && choiceIndex (state, sourceId (slot)) > 0)
+            return slot;
+
+    return 0;
+}
+
+juce::RangedAudioParameter* amountParameter (juce::AudioProcessorValueTreeState& state, int slot)
+{
+    return slot > 0 ? state.getParameter (amountId (slot)) : nullptr;
+}
+
+void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, int index)
+{
+    auto* choice = choiceParameter (state, paramId);
+
+    if (choice == nullptr || choice->choices.size() < 2)
+        return;
+
+    widgets::parameterValues::setAsGesture (*choice, (float) index / (float) (choice->choices.size() - 1));
+}
+
+void ensureSlotAmount (juce::AudioProcessorValueTreeState& state, int slot)
+{
+    auto* parameter = amountParameter (state, slot);
+    const auto amount = parameter != nullptr ? widgets::parameterValues::plainValue (*parameter) : 0.0f;
+
+    if (std::abs (amount) < silentAmountThreshold)
+        writeAmount (state, slot, defaultModulationAmount);
+}
+
+bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int destination)
+{
+    if (source < 1 || destination < 1)
+        return false;
+
+    // A slot already aimed at the destination takes the new source, whatever it held.
+    for (auto slot = 1; slot <= numSlots; ++slot)
+    {
+        if (choiceIndex (state, destinationId (slot)) == destination)
+        {
+            setChoiceIndex (state, sourceId (slot), source);
+            ensureSlotAmount (state, slot);
+            return true;
+        }
+    }
+
+    for (auto slot = 1; slot <= numSlots; ++slot)
+    {
+        if (choiceIndex (state, sourceId (slot)) == 0)
+        {
+            setChoiceIndex (state, sourceId (slot), source);
+            setChoiceIndex (state, destinationId (slot), destination);
+            writeAmount (state, slot, defaultModulationAmount);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void clearDestination (juce::AudioProcessorValueTreeState& state, int destination)
+{
+    for (auto slot = 1; slot <= numSlots; ++slot)
+    {
+        if (choiceIndex (state, destinationId (slot)) == destination)
+        {
+            setChoiceIndex (state, sourceId (slot), 0);
+            writeAmount (state, slot, 0.0f);
+        }
+    }
+}
+
+juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int destination)
+{
+    for (auto slot = 1; slot <= numSlots; ++slot)
+    {
+        auto* destinationChoice = choiceParameter (state, destinationId (slot));
+        auto* sourceChoice = choiceParameter (state, sourceId (slot));
+
+        if (destinationChoice == nullptr || sourceChoice == nullptr || destinationChoice->getIndex() != destination)
+            continue;
+
+        const auto source = sourceChoice->getIndex();
+
+        if (source < 1 || source > 7)
+            continue;
+
+        const auto* raw = state.getRawParameterValue (amountId (slot));
+        const auto percent = juce::roundToInt ((raw != nullptr ? raw->load() : 0.0f) * 100.0f);
+
+        return "Modulating: " + sourceMenuLabels()[source - 1] + juce::String::fromUTF8 (" \xc2\xb7 ") +
+               (percent >= 0 ? "+" : "") + juce::String (percent) + " %";
+    }
+
+    return {};
+}
+
+std::function<void (int)>& revealHook()
+{
+    static std::function<void (int)> hook;
+    return hook;
+}
+} // namespace vantles::ui::matrix

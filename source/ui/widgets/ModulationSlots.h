@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+/** Reading and writing the four modulation slots, which live entirely in the parameters "mod<i>Source",
+    "mod<i>Dest", "mod<i>Amount" and "matrix<i>Curve". Every write is one complete host gesture; message thread only. */
+namespace vantles::ui::matrix
+{
+/** The amount a newly taken or revived slot receives. */
+inline constexpr float defaultModulationAmount = 0.35f;
+
+/** Amounts of smaller magnitude count as silent. */
+inline constexpr float silentAmountThreshold = 0.001f;
+
+/** The first slot 1 to 4 routing a source (index above 0) to the destination; 0 when none does. */
+int slotForDestination (juce::AudioProcessorValueTreeState& state, int destination);
+
+/** The amount parameter of a slot; null for slot 0 or below, or when the state has none. */
+juce::RangedAudioParameter* amountParameter (juce::AudioProcessorValueTreeState& state, int slot);
+
+/** Writes a choice index to a choice parameter of two or more choices; anything else is left alone. */
+void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, int index);
+
+/** Gives a silent slot the default amount. */
+void ensureSlotAmount (juce::AudioProcessorValueTreeState& state, int slot);
+
+/** Routes the source to the destination: the slot already aimed at the destination takes the source, else the first
+    slot without a source takes the whole routing. True when a slot now carries it; false (nothing written) when
+    either index is below 1 or every slot is busy. */
+bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int destination);
+
+/** Removes every routing to the destination: source off and amount 0, the destination index stays. */
+void clearDestination (juce::AudioProcessorValueTreeState& state, int destination);
+
+/** "Modulating: <source> · <signed percent> %" for the first routing to the destination, or an empty string. */
+juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int destination);
+
+/** The editor's callback that shows the matrix at a destination; empty while no editor has installed one. */
+std::function<void (int)>& revealHook();
+} // namespace vantles::ui::matrix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantles::ui::widgets
+{
+/** One text cell of a segmented choice; a toggle button whose owner groups the cells and binds them to a
+    choice parameter. */
+class SegCell : public juce::Button
+{
+public:
+    /** Sized to fit its text: at least 43 wide, 32 high. */
+    explicit SegCell (const juce::String& buttonText);
+
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegCell)
+};
+} // namespace vantles::ui::widgets

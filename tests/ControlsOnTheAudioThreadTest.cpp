@@ -1,0 +1,73 @@
+#include "AllocationGuard.h"
+#include "ProcessorTestHelpers.h"
+#include "WidgetInspector.h"
+#include "WidgetTestHelpers.h"
+#include "ui/ParameterAttachments.h"
+#include "ui/widgets/KnobWidget.h"
+#include "ui/widgets/KnobWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace vantles::test;
+using vantles::ui::ParameterWatch;
+using vantles::ui::widgets::KnobWidget;
+using vantles::ui::widgets::ValueChip;
+using vantles::ui::widgets::WidgetInspector;
+
+namespace
+{
+/** Runs the work on a thread of its own, as the host's audio thread, and counts its allocations there. */
+template <typename Work> int allocationsOnAudioThread (Work&& work)
+{
+    auto allocations = -1;
+    std::thread audio (
+        [&]
+        {
+            AllocationGuard guard;
+            work();
+            allocations = guard.getCount();
+        });
+    audio.join();
+    return allocations;
+}
+} // namespace
+
+TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheControls)
+{
+    VantlesAudioProcessor processor;
+    prepare (processor);
+
+    KnobWidget knob (1, false, false);
+    vantles::ui::SliderAttachment attachment (processor.apvts, "filterCutoff", knob);
+    vantles::ui::matrix::wireKnob (knob, processor, "filterCutoff", 1);
+    ValueChip cutoffChip (processor.apvts, "filterCutoff", "CUT");
+    ValueChip rateChip (processor.apvts, "lfo1Rate", "RATE");
+    vantles::ui::widgets::DetuneBar detune (processor.apvts);
+
+    // A controller learned through the knob's menu drives the cutoff from inside the processor.
+    knob.handleMenuResult (KnobWidget::midiLearnItem);
+    processBlock (processor, blockSize, {{0, controller (20, 0)}});
+    ParameterWatch::deliverPendingChanges();
+    ASSERT_FALSE (processor.isLearning ("filterCutoff"));
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (controller (20, 64), 0);
+    const auto learnedMove = allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); });
+    EXPECT_EQ (learnedMove, 0);
+
+    for (const auto& [id, value] :
+         {std::pair<const char*, float>{"osc2Detune", 1.0f}, {"lfo1Rate", 0.35f}, {"lfo1Sync", 1.0f}})
+    {
+        SCOPED_TRACE (id);
+        auto& automated = parameter (processor, id);
+        EXPECT_EQ (allocationsOnAudioThread ([&] { automated.setValueNotifyingHost (value); }), 0);
+    }
+
+    ParameterWatch::deliverPendingChanges();
+    EXPECT_NEAR (knob.getValue(), plain (processor, "filterCutoff"), 0.5) << "the knob follows once delivered";
+    EXPECT_EQ (WidgetInspector::shownText (rateChip), "1/4");
+    EXPECT_EQ (cutoffChip.getNumChildComponents(), 0);
+}
