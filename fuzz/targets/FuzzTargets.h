@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// One function per surface where outside data enters the program. libFuzzer drives each (fuzz/LibFuzzerMain.cpp) and the
-// tests replay each over its seed corpus and every input that once failed (tests/FuzzCorpusTest.cpp). A function
+// One function per surface where outside data enters the program. libFuzzer drives each (fuzz/LibFuzzerMain.cpp), and
+// the tests replay each over its seed corpus and every input that once failed (tests/FuzzCorpusTest.cpp). A function
 // returns what went wrong, or an empty text; crashes, hangs and sanitizer reports speak for themselves.
 namespace vantles::fuzz
 {

@@ -20,7 +20,8 @@ struct QuietLogger : juce::Logger
 juce::String manifest (const std::uint8_t* data, std::size_t size)
 {
     const QuietLogger quiet;
-    const auto catalogue = presets::Catalogue::fromManifestData (data, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max()));
+    const auto numBytes = (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max());
+    const auto catalogue = presets::Catalogue::fromManifestData (data, numBytes);
     const auto entries = catalogue.allEntries();
 
     if ((int) entries.size() != catalogue.totalCount())

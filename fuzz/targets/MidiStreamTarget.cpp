@@ -20,10 +20,13 @@ constexpr auto infinity = std::numeric_limits<float>::infinity();
 
 constexpr std::array<double, 6> sampleRates { 44100.0, 48000.0, 96000.0, 22050.0, 192000.0, 8000.0 };
 constexpr std::array<int, 6> blockSizes { 256, 1, 17, 64, 512, 1024 };
-constexpr std::array<float, 12> automationValues { nan, infinity, -infinity, -nan, 0.0f, 1.0f, 0.5f, -1.0f, 2.0f,
-                                                   std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(), -0.0f };
+constexpr auto tiny = std::numeric_limits<float>::denorm_min();
+constexpr auto largest = std::numeric_limits<float>::max();
+constexpr std::array<float, 12> automationValues { nan,  infinity, -infinity, -nan, 0.0f, 1.0f,
+                                                   0.5f, -1.0f,    2.0f,      tiny, largest, -0.0f };
 constexpr std::array<double, 8> tempos { 120.0, 0.0, -120.0, 1.0e-9, 1.0e9, (double) nan, (double) infinity, 999.0 };
-constexpr std::array<int, 6> extremePositions { std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1, 0, 1, 4096 };
+constexpr std::array<int, 6> extremePositions { std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                                -1, 0, 1, 4096 };
 
 // The tempo a host reports, or none.
 class FuzzPlayHead : public juce::AudioPlayHead
@@ -78,7 +81,9 @@ void addEvents (FuzzInput& in, VantlesAudioProcessor& processor, FuzzPlayHead& p
             {
                 // Any status; data bytes in range, as every host and JUCE's MIDI input deliver them.
                 const auto position = in.byte() == 0xff ? in.pick (extremePositions) : (int) in.raw<std::int16_t>();
-                const std::uint8_t bytes[] = { in.byte(), (std::uint8_t) (in.byte() & 0x7f), (std::uint8_t) (in.byte() & 0x7f) };
+                const auto status = in.byte();
+                const auto first = (std::uint8_t) (in.byte() & 0x7f);
+                const std::uint8_t bytes[] = { status, first, (std::uint8_t) (in.byte() & 0x7f) };
                 appendRawEvent (midi, position, bytes, (std::uint16_t) (1 + in.byte() % 3));
                 break;
             }
@@ -142,8 +147,9 @@ juce::String midiStream (const std::uint8_t* data, std::size_t size)
 
         for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
             for (auto i = 0; i < numSamples; ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    problem = "block " + juce::String (block) + " sample " + juce::String (i) + " is " + juce::String (buffer.getSample (channel, i));
+                if (const auto sample = buffer.getSample (channel, i); ! std::isfinite (sample))
+                    problem = "block " + juce::String (block) + " sample " + juce::String (i) + " is "
+                              + juce::String (sample);
     }
 
     processor.setPlayHead (nullptr);

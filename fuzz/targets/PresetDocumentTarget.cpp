@@ -16,7 +16,9 @@ juce::String presetDocument (const std::uint8_t* data, std::size_t size)
     if (processor.getPresetName() != "Before" || processor.getPresetSource() != "user:/before.xml")
         return "a preset document changed the preset's identity";
 
-    if (processor.apvts.state.getChildWithName ("MIDILEARN").isValid() || processor.apvts.state.getChildWithName ("UISTATE").isValid())
+    const auto& tree = processor.apvts.state;
+
+    if (tree.getChildWithName ("MIDILEARN").isValid() || tree.getChildWithName ("UISTATE").isValid())
         return "a saved section entered the parameter tree";
 
     if (parseXmlDocument (processor.createStateXml()->toString()) == nullptr)

@@ -12,10 +12,12 @@ juce::String checkParameters (VantlesAudioProcessor& processor)
     for (auto* parameter : processor.getParameters())
     {
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        const auto value = parameter->getValue();
 
-        if (ranged == nullptr || ! std::isfinite (value) || value < 0.0f || value > 1.0f)
-            return "parameter " + (ranged != nullptr ? ranged->paramID : juce::String()) + " holds " + juce::String (value);
+        if (ranged == nullptr)
+            return "a parameter without a range";
+
+        if (const auto value = parameter->getValue(); ! std::isfinite (value) || value < 0.0f || value > 1.0f)
+            return "parameter " + ranged->paramID + " holds " + juce::String (value);
 
         if (! std::isfinite (processor.apvts.getRawParameterValue (ranged->paramID)->load()))
             return "parameter " + ranged->paramID + " reads as a value that is not finite";
@@ -30,8 +32,9 @@ juce::MemoryBlock checkedSavedState (VantlesAudioProcessor& processor, juce::Str
     processor.getStateInformation (block);
 
     // JUCE's binary state: a magic number and the text's length, then the text.
-    const auto document = block.getSize() > 8 ? parseXmlDocument (juce::addBytesToPointer (block.getData(), 8), block.getSize() - 8)
-                                              : nullptr;
+    const auto document = block.getSize() > 8
+                              ? parseXmlDocument (juce::addBytesToPointer (block.getData(), 8), block.getSize() - 8)
+                              : nullptr;
 
     if (document == nullptr)
     {
@@ -41,11 +44,14 @@ juce::MemoryBlock checkedSavedState (VantlesAudioProcessor& processor, juce::Str
 
     for (const auto* param : document->getChildWithTagNameIterator ("PARAM"))
     {
-        const auto value = readNumber (param->getStringAttribute ("value"));
+        const auto id = param->getStringAttribute ("id");
+        const auto text = param->getStringAttribute ("value");
+        const auto value = readNumber (text);
 
-        if (param->hasAttribute ("value") && processor.apvts.getParameter (param->getStringAttribute ("id")) != nullptr
-            && (! value || ! std::isfinite (*value)))
-            problem = "the saved state holds " + param->getStringAttribute ("id") + " = " + param->getStringAttribute ("value");
+        const auto isParameter = processor.apvts.getParameter (id) != nullptr;
+
+        if (param->hasAttribute ("value") && isParameter && ! (value && std::isfinite (*value)))
+            problem = "the saved state holds " + id + " = " + text;
     }
 
     return block;

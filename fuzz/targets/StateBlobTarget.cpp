@@ -22,7 +22,8 @@ juce::String stateBlob (const std::uint8_t* data, std::size_t size)
     const auto savedAgain = checkedSavedState (restored, problem);
 
     if (problem.isEmpty() && savedAgain != saved)
-        problem = "a state saved, restored and saved again changed:\n" + saved.toString() + "\n" + savedAgain.toString();
+        problem = "a state saved, restored and saved again changed:\n" + saved.toString() + "\n"
+                  + savedAgain.toString();
 
     return problem;
 }

@@ -66,7 +66,8 @@ std::unique_ptr<juce::XmlElement> readStateDocument (const void* data, int sizeI
     if (textLength <= 0)
         return {};
 
-    return vantles::parseXmlDocument (juce::addBytesToPointer (data, 8), (size_t) juce::jmin (sizeInBytes - 8, textLength));
+    const auto availableLength = juce::jmin (sizeInBytes - 8, textLength);
+    return vantles::parseXmlDocument (juce::addBytesToPointer (data, 8), (size_t) availableLength);
 }
 
 // A document that names one attribute twice is not well-formed: JUCE keeps both, and the state would take one value

@@ -256,8 +256,9 @@ private:
 
         for (; pos < end && *pos != ';'; ++pos)
         {
-            const auto digit = isHex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *pos)
-                                     : (*pos >= '0' && *pos <= '9' ? *pos - '0' : -1);
+            const auto c = (juce::juce_wchar) (unsigned char) *pos;
+            const auto digit = isHex ? juce::CharacterFunctions::getHexDigitValue (c)
+                                     : (c >= '0' && c <= '9' ? c - '0' : -1);
 
             if (digit < 0 || ++digits > maxDigits)
                 return false;
@@ -312,8 +313,12 @@ private:
             return false;
 
         for (size_t i = 0; i < prefix.size(); ++i)
-            if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) pos[i]) != (juce::juce_wchar) prefix[i])
+        {
+            const auto c = (juce::juce_wchar) (unsigned char) pos[i];
+
+            if (juce::CharacterFunctions::toLowerCase (c) != (juce::juce_wchar) prefix[i])
                 return false;
+        }
 
         return true;
     }

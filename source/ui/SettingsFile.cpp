@@ -139,7 +139,7 @@ void storeSetting (juce::PropertiesFile& settings, const juce::String& key, cons
     auto& shared = sharedSettingsFile (settings.getFile());
     const ScopedWriterLock lock (shared);
 
-    // Each opener saves every key it holds: take in what the others saved, then the writes not saved yet, then this one.
+    // Each opener saves every key it holds: take in what the others saved, then the writes not saved yet, then this.
     setAsideIfUnreadable (settings.getFile());
     settings.reload();
     forgetIfUnreadable (settings);
