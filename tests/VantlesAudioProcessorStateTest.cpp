@@ -434,10 +434,8 @@ TEST (VantlesAudioProcessorState, SanitiseReplacesOnlyNonFiniteKnownValues)
     EXPECT_EQ (tree.getChild (2)["value"].toString(), "99");
     EXPECT_FALSE (tree.getChild (3).hasProperty ("value"));
     EXPECT_EQ (tree.getChild (4)["value"].toString(), "0.0");
-    // Text with an exponent becomes the number it stands for, so that JUCE's reader never sees a long exponent.
-    EXPECT_TRUE (tree.getChild (5)["value"].isDouble());
-    EXPECT_EQ ((double) tree.getChild (5)["value"], 20.0);
-    EXPECT_EQ ((double) tree.getChild (6)["value"], 0.0);
+    EXPECT_EQ (tree.getChild (5)["value"].toString(), "2e1");
+    EXPECT_EQ (tree.getChild (6)["value"].toString(), "1e-4294967297");
     EXPECT_EQ ((double) tree.getChild (7)["value"], 5.5);
     EXPECT_EQ (tree.getChild (8)["value"].toString(), "0.0");
 }
@@ -473,6 +471,38 @@ TEST (VantlesAudioProcessorState, DirtyFlagFollowsChangesNotInstalls)
     EXPECT_FALSE (processor.presetDirty);
     restoreState (processor, wrap ("<PARAMS><UISTATE presetDirty=\"1\"/></PARAMS>"));
     EXPECT_TRUE (processor.presetDirty);
+}
+
+TEST (VantlesAudioProcessorState, InstalledValuesAreNumbersSoAutomationNeverMeetsText)
+{
+    const auto xml = "<PARAMS>" + paramXml ("drive", "3") + paramXml ("osc2Level", "-2.5e0") + paramXml ("filterCutoff", "abc")
+                   + paramXml ("glideTime", "1e-4294967297") + paramXml ("bogus", "text") + "</PARAMS>";
+
+    for (const auto viaState : { true, false })
+    {
+        SCOPED_TRACE (viaState ? "state" : "preset");
+        VantlesAudioProcessor processor;
+
+        if (viaState)
+            restoreState (processor, wrap (xml));
+        else
+            processor.applyPresetState (*juce::parseXML (xml));
+
+        for (const auto* id : { "drive", "osc2Level", "filterCutoff", "glideTime" })
+        {
+            SCOPED_TRACE (id);
+            EXPECT_TRUE (processor.apvts.state.getChildWithProperty ("id", id)["value"].isDouble());
+        }
+
+        EXPECT_EQ (processor.apvts.state.getChildWithProperty ("id", "bogus")["value"].toString(), "text");
+        EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -2.5f);
+        EXPECT_FLOAT_EQ (rawValue (processor, "glideTime"), 0.0f);
+
+        // JUCE compares the tree's value with a NaN from automation when it saves; with text it would cast the NaN.
+        processor.getParameters()[processor.findParameterIndex ("drive")]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        const auto document = savedDocument (processor);
+        EXPECT_EQ (document->getChildByAttribute ("id", "drive")->getStringAttribute ("value"), "0.0");
+    }
 }
 
 TEST (VantlesAudioProcessorState, UnlistedParametersKeepTheirValueThroughSaveAndRestore)

@@ -213,16 +213,8 @@ void VantlesAudioProcessor::sanitiseState (juce::ValueTree& tree)
         if (! child.hasProperty (idProperty) || ! child.hasProperty (valueProperty))
             continue;
 
-        const auto value = child.getProperty (valueProperty);
-
-        if (const auto number = numberIn (value); number && isFiniteAsFloat (*number))
-        {
-            // JUCE's own reader wraps long exponents around, so number text with an exponent is replaced by its value.
-            if (value.isString() && value.toString().containsAnyOf ("eE"))
-                child.setProperty (valueProperty, *number, nullptr);
-
+        if (const auto number = numberIn (child.getProperty (valueProperty)); number && isFiniteAsFloat (*number))
             continue;
-        }
 
         if (auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString()))
             child.setProperty (valueProperty, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
@@ -234,6 +226,13 @@ void VantlesAudioProcessor::installParameterState (const juce::ValueTree& tree)
     // The state keeps its own type whatever the document's root is called, so saved documents stay "PARAMS".
     juce::ValueTree installed (paramsType);
     installed.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+    // The parameter state gets numbers, never text: JUCE reads text with a reader that wraps long exponents around,
+    // and compares text with a new value by writing that value as text, which casts a NaN from automation to int.
+    for (auto child : installed)
+        if (apvts.getParameter (child.getProperty (idProperty).toString()) != nullptr)
+            if (const auto number = numberIn (child.getProperty (valueProperty)))
+                child.setProperty (valueProperty, *number, nullptr);
 
     // A parameter the document does not list keeps its value, and the tree records it so that a later save
     // gives back the same sound (left out, the parameter state would set it to its default).
