@@ -9,16 +9,25 @@ namespace vantles
 {
 namespace
 {
-std::string_view unsignedPart (const juce::String& trimmed, bool& isNegative)
+// Number text without the white space around it and its sign, which goes to isNegative.
+struct UnsignedText
 {
-    std::string_view text (trimmed.toRawUTF8(), trimmed.getNumBytesAsUTF8());
-    isNegative = ! text.empty() && text.front() == '-';
+    explicit UnsignedText (const juce::String& text) : trimmed (text.trim())
+    {
+        digits = std::string_view (trimmed.toRawUTF8(), trimmed.getNumBytesAsUTF8());
+        isNegative = ! digits.empty() && digits.front() == '-';
 
-    if (! text.empty() && (text.front() == '-' || text.front() == '+'))
-        text.remove_prefix (1);
+        if (! digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix (1);
+    }
 
-    return text;
-}
+    // Nothing to read, or a second sign.
+    bool isEmpty() const { return digits.empty() || digits.front() == '-' || digits.front() == '+'; }
+
+    const juce::String trimmed;
+    std::string_view digits;
+    bool isNegative = false;
+};
 
 // For digits that lie beyond a double's range: whether the number is too large (rather than too small), from the
 // place of its first significant digit and its exponent.
@@ -57,12 +66,10 @@ bool exceedsUpwards (std::string_view digits)
 
 std::optional<double> readNumber (const juce::String& text)
 {
-    bool isNegative = false;
-    const auto trimmed = text.trim();
-    const auto digits = unsignedPart (trimmed, isNegative);
+    const UnsignedText number (text);
+    const auto digits = number.digits;
 
-    // A sign here would be a second one.
-    if (digits.empty() || digits.front() == '-' || digits.front() == '+')
+    if (number.isEmpty())
         return {};
 
     double value = 0.0;
@@ -76,21 +83,19 @@ std::optional<double> readNumber (const juce::String& text)
     else if (error != std::errc())
         return {};
 
-    return isNegative ? -value : value;
+    return number.isNegative ? -value : value;
 }
 
 std::optional<int> readInteger (const juce::String& text)
 {
-    bool isNegative = false;
-    const auto trimmed = text.trim();
-    const auto digits = unsignedPart (trimmed, isNegative);
+    const UnsignedText number (text);
 
-    if (digits.empty() || digits.front() == '-' || digits.front() == '+')
+    if (number.isEmpty())
         return {};
 
     juce::int64 value = 0;
 
-    for (const auto c : digits)
+    for (const auto c : number.digits)
     {
         if (c < '0' || c > '9')
             return {};
@@ -101,7 +106,7 @@ std::optional<int> readInteger (const juce::String& text)
             return {};
     }
 
-    value = isNegative ? -value : value;
+    value = number.isNegative ? -value : value;
 
     if (value > std::numeric_limits<int>::max())
         return {};
