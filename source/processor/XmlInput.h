@@ -22,10 +22,10 @@ enum class XmlTextCheck
 
 /** Checks UTF-8 text as JUCE's parser would read it, up to the first zero byte.
 
-    A well-formed text is valid UTF-8; comments, processing instructions and white space before the root element; then
-    elements with plain names ([A-Za-z0-9_:.-]), attributes quoted with " or ', no attribute twice in one element, text,
-    comments and CDATA sections, and the references &amp; &lt; &gt; &quot; &apos; and &#...; for a character of Unicode;
-    at most 64 elements deep. Whatever follows the root element is not read, as JUCE does not read it.
+    A well-formed text is valid UTF-8; comments, processing instructions and white space before the root element (no
+    document type); then elements with plain names ([A-Za-z0-9_:.-]), attributes quoted with " or ', no attribute twice
+    in one element, text, comments and CDATA sections, and the references &amp; &lt; &gt; &quot; &apos; and &#...; for a
+    character of Unicode; at most 64 elements deep. Whatever follows the root element is not read, as JUCE does not.
 */
 XmlTextCheck checkXmlText (const char* text, size_t numBytes);
 
