@@ -1,6 +1,7 @@
 #include "ui/BrowseViewImpl.h"
 
 #include "processor/VantlesAudioProcessor.h"
+#include "processor/XmlInput.h"
 #include "ui/Favourites.h"
 #include "ui/Palette.h"
 #include "ui/SettingsFile.h"
@@ -166,7 +167,7 @@ void BrowseView::Impl::auditionEntry (const presets::PresetEntry& entry)
     if (data == nullptr || size <= 0)
         return;
 
-    if (const auto document = juce::parseXML (juce::String::fromUTF8 (data, size)))
+    if (const auto document = parseXmlDocument (data, (size_t) size))
         processor.applyPresetState (*document);
 }
 
