@@ -218,7 +218,7 @@ TEST_F (Chip, TypedTextSetsTheValueInOneGesture)
     };
 
     const Case cases[] = {
-        {"250 Hz", 250.0f}, {"  1234.5", 1234.5f}, {"abc", 20.0f}, {"nan", 20.0f}, {"50000", 20000.0f}, {"-3", 20.0f},
+        {"250 Hz", 250.0f}, {"  1234.5", 1234.5f}, {"abc", 20.0f}, {"nan", 20.0f}, {"1e4294967297", 20000.0f}, {"50000", 20000.0f}, {"-3", 20.0f},
     };
 
     ValueChip chip (processor.apvts, "filterCutoff", "CUT");

@@ -1,12 +1,50 @@
 #include "ui/widgets/InlineEditor.h"
 
 #include "ui/Fonts.h"
+#include "processor/NumberText.h"
 #include "ui/Palette.h"
 
 #include <cmath>
 
 namespace vantles::ui::widgets::inlineEditor
 {
+namespace
+{
+    // The text up to the end of its leading decimal number: sign, digits, fraction and exponent.
+    juce::String leadingNumber (const juce::String& text)
+    {
+        auto end = text.getCharPointer();
+        const auto skipDigits = [&end] { while (end.isDigit()) ++end; };
+
+        if (*end == '+' || *end == '-')
+            ++end;
+
+        skipDigits();
+
+        if (*end == '.')
+        {
+            ++end;
+            skipDigits();
+        }
+
+        if (*end == 'e' || *end == 'E')
+        {
+            auto exponent = end + 1;
+
+            if (*exponent == '+' || *exponent == '-')
+                ++exponent;
+
+            if (exponent.isDigit())
+            {
+                end = exponent;
+                skipDigits();
+            }
+        }
+
+        return juce::String (text.getCharPointer(), end);
+    }
+} // namespace
+
 std::unique_ptr<juce::TextEditor> open (juce::Component& owner, const juce::String& text, juce::Rectangle<int> bounds,
                                         std::function<void()> commit, std::function<void()> cancel)
 {
@@ -41,7 +79,14 @@ void close (std::unique_ptr<juce::TextEditor>& field)
 
 double typedNumber (const juce::String& text)
 {
-    const auto value = text.trim().getDoubleValue();
-    return std::isnan (value) ? 0.0 : value;
+    // A trailing unit ("250 Hz") is allowed, so fall back to the leading number; both are read strictly, so that a
+    // long exponent cannot wrap around.
+    const auto trimmed = text.trim();
+    auto value = readNumber (trimmed);
+
+    if (! value.has_value())
+        value = readNumber (leadingNumber (trimmed));
+
+    return value.has_value() && ! std::isnan (*value) ? *value : 0.0;
 }
 } // namespace vantles::ui::widgets::inlineEditor

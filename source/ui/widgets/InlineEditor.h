@@ -14,7 +14,8 @@ std::unique_ptr<juce::TextEditor> open (juce::Component& owner, const juce::Stri
                                         std::function<void()> commit, std::function<void()> cancel);
 
 /** The number typed into a field (or pasted): its leading number, 0 when it has none. "nan" also reads as 0, so
-    that no control ever hands a parameter a value that is not a number; infinities stay for the caller to clamp. */
+    that no control ever hands a parameter a value that is not a number; infinities and exponents beyond the range
+    of a double stay infinite for the caller to clamp. */
 double typedNumber (const juce::String& text);
 
 /** Deletes the field after clearing the owner's pointer, so a focus loss during the deletion finds no field. */
