@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
 #include <new>
 
 namespace
@@ -14,6 +16,9 @@ void noteHeapUse() noexcept
     if (guardDepth > 0)
         guardedCount.fetch_add (1, std::memory_order_relaxed);
 }
+
+using GuardAcquire = int (*) (__cxxabiv1::__guard*);
+std::atomic<GuardAcquire> runtimeGuardAcquire { nullptr };
 
 void* allocate (std::size_t size) noexcept
 {
@@ -87,3 +92,22 @@ void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { re
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { release (memory); }
 void operator delete (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { release (memory); }
 void operator delete[] (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { release (memory); }
+
+// The runtime calls this only for a function-local static that is not yet initialised: its first use, which takes a
+// lock and runs the initialiser, counts like an allocation. The runtime's own function does the work.
+namespace __cxxabiv1
+{
+extern "C" int __cxa_guard_acquire (__guard* guard)
+{
+    noteHeapUse();
+    auto acquire = runtimeGuardAcquire.load();
+
+    if (acquire == nullptr)
+    {
+        acquire = reinterpret_cast<GuardAcquire> (dlsym (RTLD_NEXT, "__cxa_guard_acquire"));
+        runtimeGuardAcquire.store (acquire);
+    }
+
+    return acquire (guard);
+}
+} // namespace __cxxabiv1

@@ -2,8 +2,9 @@
 
 namespace vantles::test
 {
-/** Counts heap allocations and releases made on this thread while it lives; the test binary's global
-    operator new and delete report to it. */
+/** Counts heap allocations and releases, and first uses of function-local statics (a lock and an initialiser),
+    made on this thread while it lives; the test binary's global operator new and delete and the runtime's static
+    initialisation guard report to it. */
 class AllocationGuard
 {
 public:
@@ -13,7 +14,7 @@ public:
     AllocationGuard (const AllocationGuard&) = delete;
     AllocationGuard& operator= (const AllocationGuard&) = delete;
 
-    /** Allocations and releases seen since construction. */
+    /** Allocations, releases and static initialisations seen since construction. */
     int getCount() const noexcept;
 
 private:

@@ -2,9 +2,12 @@
 
 #include "engine/PdWaveform.h"
 
+#include "AliasMeasure.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace vantles::engine
 {
@@ -200,8 +203,9 @@ namespace
             const auto phaseBefore = follower.phase;
             follower.nextSample();
 
-            const auto expectedStart = leader.wrapped ? leader.wrapFraction * follower.increment : phaseBefore;
-            const auto expected = expectedStart + follower.increment;
+            // The follower restarts as far into its own step as the leader wrapped into its step.
+            const auto expected = leader.wrapped ? (1.0f - leader.wrapFraction) * follower.increment
+                                                 : phaseBefore + follower.increment;
             ASSERT_NEAR (follower.phase, expected - std::floor (expected), 1.0e-6f) << "sample " << i;
             restarts += leader.wrapped ? 1 : 0;
         }
@@ -253,13 +257,145 @@ namespace
                 corrections += follower.pendingSyncStep != 0.0f ? 1 : 0;
             }
 
-            EXPECT_GE (corrections, 49); // one per leader cycle
+            // One per leader cycle. The pulse restarts from its low half, a jump of 2 that its own rising edge at
+            // phase 0 already band-limits, so it needs no second half.
+            if (wave == 8)
+                EXPECT_EQ (corrections, 0);
+            else
+                EXPECT_GE (corrections, 49);
 
-            // The two corrected samples mix the old and the new level, so they stay within the waveform's range; the
+            // The corrected samples mix the old and the new level, so they stay within the waveform's range; the
             // pulse also band-limits its own rising edge at the restart, which adds one more step.
             const auto bound = wave == 8 ? 1.0f + std::abs (2.0f * pulseWidth - 1.0f) + 4.0f : 1.0f;
             EXPECT_LE (peak, bound + 1.0e-5f);
         }
+    }
+
+    TEST (PdOscillatorTest, PulseWidthWaveAliasesFarLessThanTheNaivePulse)
+    {
+        constexpr float frequency = 2300.0f;
+        constexpr int numSamples = 1 << 16;
+
+        for (const auto width : {0.5f, 0.3f, 0.1f})
+        {
+            SCOPED_TRACE (width);
+            auto osc = preparedOscillator (8, frequency);
+            osc.pulseWidth = width;
+            std::vector<float> output, naive;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                naive.push_back (((osc.phase < width ? 1.0f : -1.0f) + 2.0f * width - 1.0f) * osc.normalisationGain);
+                output.push_back (osc.nextSample());
+            }
+
+            const auto corrected = test::inharmonicPowerDb (output, oversampledRate, frequency);
+            const auto uncorrected = test::inharmonicPowerDb (naive, oversampledRate, frequency);
+            EXPECT_LT (corrected, uncorrected - 25.0);
+        }
+    }
+
+    TEST (PdOscillatorTest, SyncCorrectionLowersTheAliasingOfTheRestart)
+    {
+        constexpr float leaderFrequency = 1318.51f;
+        constexpr int numSamples = 1 << 16;
+
+        struct Case
+        {
+            const char* name;
+            int wave;
+            float ratio;
+            bool followerFirst; // oscillator 1 follows oscillator 2 and reads the flag one sample late
+        };
+
+        const Case cases[] = {
+            {"cosine after", 0, 2.71f, false}, {"cosine first", 0, 2.71f, true},
+            {"pwm after", 8, 2.37f, false},    {"pwm first", 8, 2.37f, true},
+            {"restrapezoid after", 7, 1.61f, false}, {"restrapezoid first", 7, 3.29f, true},
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            auto leader = preparedOscillator (0, leaderFrequency);
+            auto follower = preparedOscillator (c.wave, leaderFrequency * c.ratio);
+            follower.pulseWidth = 0.4f;
+            follower.syncPartner = &leader;
+            follower.syncEnabled = true;
+
+            // The same restarts without band-limiting: the follower's phase starts again exactly where the
+            // leader wrapped.
+            const double followerIncrement = follower.frequency * follower.inverseSampleRate;
+            double lastWrap = 0.0;
+            std::vector<float> output, naive;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if (c.followerFirst)
+                {
+                    output.push_back (follower.nextSample());
+                    leader.nextSample();
+                }
+                else
+                {
+                    leader.nextSample();
+                    output.push_back (follower.nextSample());
+                }
+
+                const auto cycles = (i - lastWrap) * followerIncrement;
+                const auto phase = static_cast<float> (cycles - std::floor (cycles));
+                const auto shape = c.wave == 8 ? (phase < follower.pulseWidth ? 1.0f : -1.0f) + 2.0f * follower.pulseWidth - 1.0f
+                                               : pdWaveform (c.wave, phase, follower.dcwAmount, 16.0f);
+                naive.push_back (shape * follower.normalisationGain);
+
+                if (leader.wrapped)
+                    lastWrap = i + static_cast<double> (leader.wrapFraction);
+            }
+
+            const auto corrected = test::inharmonicPowerDb (output, oversampledRate, leaderFrequency);
+            const auto uncorrected = test::inharmonicPowerDb (naive, oversampledRate, leaderFrequency);
+            EXPECT_LT (corrected, uncorrected - 15.0);
+        }
+    }
+
+    TEST (PdOscillatorTest, ANegativeFrequencyRunsTheWaveBackwardsAtItsPitchForAsLongAsItPlays)
+    {
+        // Over a minute: long enough for a phase that ran down without limit to stop moving in float.
+        constexpr int numSamples = static_cast<int> (70 * oversampledRate);
+        constexpr int lastSecond = numSamples - static_cast<int> (oversampledRate);
+        auto osc = preparedOscillator (5, -300.0f);
+        openDcwEnvelope (osc);
+        osc.dcwDepth = 0.5f;
+        int wraps = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto phase = osc.phase;
+            const auto value = osc.nextSample();
+            ASSERT_TRUE (phase >= 0.0f && phase < 1.0f) << "sample " << i;
+            ASSERT_LT (osc.phase, phase + 0.5f * osc.increment + (osc.wrapped ? 1.0f : 0.0f)) << "sample " << i;
+            ASSERT_EQ (value, pdWaveform (5, phase, osc.dcwAmount, 16.0f) * osc.normalisationGain) << "sample " << i;
+            wraps += i >= lastSecond && osc.wrapped ? 1 : 0;
+        }
+
+        EXPECT_NEAR (wraps, 300, 1);
+
+        // Its backward wraps restart a synced follower as forward ones do.
+        auto follower = preparedOscillator (1, 1234.5f);
+        follower.syncPartner = &osc;
+        follower.syncEnabled = true;
+        int restarts = 0;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            const auto freeRunning = follower.phase + follower.frequency * follower.inverseSampleRate;
+            osc.nextSample();
+            follower.nextSample();
+            ASSERT_TRUE (follower.phase >= 0.0f && follower.phase < 1.0f) << "sample " << i;
+            restarts += std::abs (follower.phase - (freeRunning - std::floor (freeRunning))) > 1.0e-4f ? 1 : 0;
+        }
+
+        EXPECT_NEAR (restarts, 68, 1); // 20000 samples of 300 Hz at 88200 Hz
     }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 using namespace vantles::test;
@@ -373,4 +375,104 @@ TEST (VantlesAudioProcessor, ProcessingAllocatesNothing)
 
     EXPECT_EQ (guard.getCount(), 0);
     EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), processor.apvts.getParameter ("filterCutoff")->convertFrom0to1 (20.0f / 127.0f));
+}
+
+TEST (VantlesAudioProcessor, TheFirstNoteOfANewProcessStartsNothingOnTheAudioThread)
+{
+    // A function-local static starts once per process, so the first note plays in a process of its own.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            auto count = -1;
+
+            {
+                PreparedProcessor p;
+                juce::AudioBuffer<float> buffer (2, blockSize);
+                juce::MidiBuffer midi;
+                midi.addEvent (noteOn (60), 10);
+
+                vantles::test::AllocationGuard guard;
+                p.processor.processBlock (buffer, midi);
+                count = guard.getCount();
+            }
+
+            // Straight out, without the leak checks of an orderly exit.
+            std::_Exit (count == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+TEST (VantlesAudioProcessor, NonFiniteAutomationNeverReachesTheOutputOrTheSavedState)
+{
+    constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    const auto isFinite = [] (const juce::AudioBuffer<float>& buffer)
+    {
+        for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (auto s = 0; s < buffer.getNumSamples(); ++s)
+                if (! std::isfinite (buffer.getSample (channel, s)))
+                    return false;
+
+        return true;
+    };
+
+    const auto numParameters = static_cast<int> (VantlesAudioProcessor().getParameters().size());
+    auto keptNonFinite = 0;
+
+    for (auto index = 0; index < numParameters; ++index)
+    {
+        PreparedProcessor p;
+        auto& processor = p.processor;
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+        ASSERT_NE (parameter, nullptr);
+        SCOPED_TRACE (parameter->paramID.toStdString());
+
+        processBlock (processor, blockSize, { { 0, noteOn (48) } });
+
+        // Written while the note plays, then with a new note reading the note-on settings.
+        for (const auto value : { notANumber, infinity, -infinity, notANumber })
+        {
+            parameter->setValueNotifyingHost (value);
+            ASSERT_TRUE (isFinite (processBlock (processor, blockSize, { { 0, noteOn (50) } })));
+
+            for (auto block = 0; block < 10; ++block)
+                ASSERT_TRUE (isFinite (processBlock (processor, blockSize)));
+        }
+
+        // The saved state holds a number in range: the default where the parameter kept the value that is not a
+        // number (a choice rounds it to its first entry itself).
+        const auto kept = processor.apvts.getRawParameterValue (parameter->paramID)->load();
+        keptNonFinite += std::isfinite (kept) ? 0 : 1;
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto document = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (document, nullptr);
+        const auto* element = document->getChildByAttribute ("id", parameter->paramID);
+        ASSERT_NE (element, nullptr);
+        const auto savedValue = static_cast<float> (element->getDoubleAttribute ("value", notANumber));
+        const auto& range = parameter->getNormalisableRange();
+        EXPECT_TRUE (savedValue >= range.start && savedValue <= range.end) << savedValue;
+
+        if (! std::isfinite (kept))
+        {
+            EXPECT_FLOAT_EQ (savedValue, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        }
+
+        // Set back to a number, the voice sounds again.
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        processBlock (processor, blockSize, { { 0, noteOff (48) }, { 0, noteOff (50) }, { 10, noteOn (55) } });
+        auto loudest = 0.0f;
+
+        for (auto block = 0; block < 20; ++block)
+        {
+            const auto out = processBlock (processor, blockSize);
+            ASSERT_TRUE (isFinite (out));
+            loudest = std::max (loudest, peak (out, 0, blockSize));
+        }
+
+        EXPECT_GT (loudest, 0.01f);
+    }
+
+    EXPECT_GT (keptNonFinite, 40); // every float and switch parameter
 }

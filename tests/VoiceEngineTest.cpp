@@ -1,3 +1,4 @@
+#include "AliasMeasure.h"
 #include "AllocationGuard.h"
 
 #include "engine/FilterCoefficients.h"
@@ -644,4 +645,106 @@ TEST (VoiceEngine, NothingAllocatesAfterPrepare)
     play ([&] { rig.engine.render (buffer, 0, 4096); });
 
     EXPECT_EQ (allocations, 0);
+}
+
+TEST (VoiceEngine, OutputModulationStaysWithinTheOutputKnobsRange)
+{
+    struct Case
+    {
+        const char* name;
+        float outputGain, amount;
+        int slots;
+        float expectedDb;
+    };
+
+    const Case cases[] = {
+        { "four slots up", -6.0f, 1.0f, 4, 6.0f },
+        { "one slot past the top", 0.0f, 0.2f, 1, 6.0f },
+        { "one slot to the top", 0.0f, 0.1f, 1, 6.0f },
+        { "within the range", -6.0f, -0.5f, 1, -36.0f },
+        { "four slots down", -6.0f, -1.0f, 4, -60.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig rig;
+        rig.set ("ampAttack", 0.0f);
+        rig.set ("ampSustain", 1.0f);
+        rig.set ("outputGain", c.outputGain);
+
+        for (int slot = 1; slot <= c.slots; ++slot)
+        {
+            const auto prefix = "mod" + juce::String (slot);
+            rig.set (prefix + "Source", 3.0f); // mod wheel
+            rig.set (prefix + "Dest", 19.0f);  // output
+            rig.set (prefix + "Amount", c.amount);
+        }
+
+        rig.engine.modWheel = 1.0f;
+        rig.engine.noteOn (57, 1.0f, false);
+        const auto out = rig.render (rig.samples (0.2));
+
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (rig.engine.gainPerSample[static_cast<size_t> (rig.blockSize - 1)], -200.0f),
+                     c.expectedDb, 1.0e-3f);
+        EXPECT_TRUE (allFinite (out, 10.0f));
+    }
+}
+
+TEST (VoiceEngine, HzDetuneBeyondTheNoteRunsOscillatorTwoBackwardsAtItsPitch)
+{
+    EngineRig rig;
+    // Oscillator 2 alone, distorted, 60 Hz below a 32.7 Hz note: -27.3 Hz on both sides.
+    rig.set ("osc1Level", -60.0f);
+    rig.set ("osc2Level", 0.0f);
+    rig.set ("osc2DcwDepth", 0.6f);
+    rig.set ("osc2DcwSustain", 1.0f);
+    rig.set ("filterEnabled", 0.0f);
+    rig.set ("driveEnabled", 0.0f);
+    rig.set ("detuneMode", 1.0f);
+    rig.set ("stereoMode", 1.0f);
+    rig.set ("osc2DetuneHz", -20.0f);
+
+    for (const auto slot : { "2", "3" })
+    {
+        rig.set (juce::String ("mod") + slot + "Source", 3.0f); // mod wheel
+        rig.set (juce::String ("mod") + slot + "Dest", 11.0f);  // osc2 detune hz
+        rig.set (juce::String ("mod") + slot + "Amount", -1.0f);
+    }
+
+    rig.engine.modWheel = 1.0f;
+    rig.engine.noteOn (24, 1.0f, false);
+    juce::AudioBuffer<float> out (2, rig.samples (4.0));
+    out.clear();
+
+    for (int start = 0; start < out.getNumSamples(); start += rig.blockSize)
+    {
+        rig.engine.render (out, start, std::min (rig.blockSize, out.getNumSamples() - start));
+
+        for (const auto* osc : { &rig.engine.osc2Left, &rig.engine.osc2Right })
+            ASSERT_TRUE (osc->phase >= 0.0f && osc->phase < 1.0f) << start;
+    }
+
+    ASSERT_LT (rig.engine.osc2Left.frequency, -27.0f);
+    EXPECT_TRUE (allFinite (out, 10.0f));
+    const auto expected = -(VoiceEngine::noteToFrequency (24.0f) - 60.0f);
+    EXPECT_NEAR (measureFrequency (out.getReadPointer (0), rig.samples (1.0), out.getNumSamples(), rig.sampleRate), expected, expected * 2.0e-3);
+}
+
+TEST (VoiceEngine, AHighPulseWidthNoteAliasesLittle)
+{
+    // Alone, without drift, filter or drive, the pulse reaches the output through the down-sampler only.
+    EngineRig rig;
+    rig.set ("osc1Wave", 8.0f);
+    rig.set ("osc1PulseWidth", 0.3f);
+    rig.set ("subLevel", -120.0f);
+    rig.set ("filterEnabled", 0.0f);
+    rig.set ("driveEnabled", 0.0f);
+    rig.engine.noteOn (98, 1.0f, false);
+    rig.render (rig.samples (0.5));
+
+    const auto out = rig.render (1 << 16);
+    const std::vector<float> left (out.getReadPointer (0), out.getReadPointer (0) + out.getNumSamples());
+    const auto aliasDb = vantles::test::inharmonicPowerDb (left, rig.sampleRate, VoiceEngine::noteToFrequency (98.0f));
+    EXPECT_LT (aliasDb, -45.0);
 }

@@ -57,38 +57,26 @@ float PdOscillator::nextSample() noexcept
         increment = nominalIncrement;
     }
 
-    auto syncStep = 0.0f;
-    auto syncReset = false;
-
-    if (syncEnabled && syncPartner != nullptr && syncPartner->wrapped)
-    {
-        const auto before = unscaledShapeAt (phase);
-        phase = std::clamp (syncPartner->wrapFraction, 0.0f, 1.0f) * increment;
-
-        if (phase >= 1.0f)
-            phase -= std::floor (phase);
-
-        syncStep = unscaledShapeAt (phase) - before;
-        syncReset = true;
-    }
-
+    // A negative frequency runs the wave backwards at the same pitch: the band-limiting and the pitch limit below
+    // go by the size of the step.
+    const auto stepSize = std::abs (increment);
     const auto envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
     // High notes lose their distortion so the bent phase does not alias.
-    const auto pitchLimit = std::clamp (1.0f - 60.0f * increment, 0.0f, 1.0f);
+    const auto pitchLimit = std::clamp (1.0f - 60.0f * stepSize, 0.0f, 1.0f);
     dcwAmount = std::min (pitchLimit, envelope);
 
     float value;
 
     if (wave == pwmWave)
     {
+        // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
         const auto naive = phase < pulseWidth ? 1.0f : -1.0f;
         auto fallingEdgePhase = phase - pulseWidth;
 
         if (fallingEdgePhase < 0.0f)
             fallingEdgePhase += 1.0f;
 
-        value = naive + (2.0f * pulseWidth - 1.0f) + 2.0f * polyBlep (phase, increment) -
-                2.0f * polyBlep (fallingEdgePhase, increment);
+        value = naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
     }
     else
     {
@@ -97,40 +85,69 @@ float PdOscillator::nextSample() noexcept
 
     value *= normalisationGain;
 
-    if (syncReset && std::abs (syncStep) > 1.0e-9f)
+    // The second half of the last restart's band-limiting: the residual just after the edge.
+    if (pendingSyncStep != 0.0f)
     {
-        value += syncStep * polyBlep (phase, increment);
-        pendingSyncStep = -syncStep;
-    }
-    else if (pendingSyncStep != 0.0f)
-    {
-        // Second half of the reset's band-limiting: the residual of the reset phase read from the other side of
-        // the edge, (1 - resetPhase / increment)^2, pulls this sample towards the old level by as much as the reset
-        // sample was pulled, so the step fades in over two samples and never overshoots.
-        auto resetPhase = phase - increment;
-
-        if (resetPhase < 0.0f)
-            resetPhase += 1.0f;
-
-        resetPhase = std::clamp (resetPhase, 0.0f, increment);
-        value += pendingSyncStep * polyBlep (1.0f - resetPhase, increment);
+        value -= 0.5f * pendingSyncStep * polyBlep (phase, increment);
         pendingSyncStep = 0.0f;
     }
 
-    phase += increment;
-
-    if (phase >= 1.0f)
+    if (syncEnabled && syncPartner != nullptr && syncPartner->wrapped)
     {
+        restartWithin (std::clamp (syncPartner->wrapFraction, 0.0f, 1.0f), value);
+        return value;
+    }
+
+    advance (phase + increment);
+    return value;
+}
+
+void PdOscillator::restartWithin (float fraction, float& value) noexcept
+{
+    // The partner wrapped this far into its step, so this oscillator restarts as far into its own: the
+    // discontinuity is the wave's start against the old cycle at that moment.
+    auto oldPhase = phase + fraction * increment;
+    oldPhase -= std::floor (oldPhase);
+    const auto step = (unscaledShapeAt (0.0f) - unscaledShapeAt (oldPhase)) * normalisationGain;
+
+    // polyBLEP residuals of a step of height h: h/2 times the residual before the edge on this sample (the residual
+    // is odd about the edge), and after it on the next. The pulse already band-limits a rising edge of 2 at phase 0
+    // on its own, which leaves the rest of the jump to the second half.
+    const auto stepAfter = wave == pwmWave ? step - 2.0f * normalisationGain : step;
+
+    if (increment > 0.0f)
+    {
+        value -= 0.5f * step * polyBlep (fraction * increment, increment);
+
+        if (std::abs (stepAfter) > 1.0e-9f)
+            pendingSyncStep = -stepAfter;
+    }
+
+    advance ((1.0f - fraction) * increment);
+    wrapped = false;
+    wrapFraction = 0.0f;
+}
+
+void PdOscillator::advance (float newPhase) noexcept
+{
+    phase = newPhase;
+
+    // Either way round the cycle, the phase stays within 0..1.
+    if (phase >= 1.0f || phase < 0.0f)
+    {
+        const auto edge = phase >= 1.0f ? 1.0f : 0.0f;
         wrapped = true;
-        wrapFraction = increment > 0.0f ? std::clamp (1.0f - (phase - 1.0f) / increment, 0.0f, 1.0f) : 0.0f;
+        wrapFraction = increment != 0.0f ? std::clamp (1.0f - (phase - edge) / increment, 0.0f, 1.0f) : 0.0f;
         phase -= std::floor (phase);
+
+        // Just below zero, the sum rounds up to a whole cycle.
+        if (phase >= 1.0f)
+            phase = 0.0f;
     }
     else
     {
         wrapped = false;
         wrapFraction = 0.0f;
     }
-
-    return value;
 }
 } // namespace vantles::engine

@@ -72,5 +72,9 @@ private:
     }
 
     float unscaledShapeAt (float phaseToRead) const noexcept;
+    /** Restarts the cycle at `fraction` of this step, band-limiting the jump; `value` is this sample's output. */
+    void restartWithin (float fraction, float& value) noexcept;
+    /** Moves to `newPhase`, wrapped into 0..1, and records whether and where the cycle wrapped. */
+    void advance (float newPhase) noexcept;
 };
 } // namespace vantles::engine

@@ -55,7 +55,7 @@ float filterBlend (FilterStage& stage, float x, float mix) noexcept
 VoiceEngine::VoiceEngine (juce::AudioProcessorValueTreeState& parameterState)
     : parameters (&parameterState)
 {
-    const auto find = [&parameterState] (const juce::String& id) { return parameterState.getRawParameterValue (id); };
+    const auto find = [&parameterState] (const juce::String& id) { return findRawParameter (parameterState, id); };
 
     auto& p = voiceParameters;
     p.osc1Wave = find ("osc1Wave");
@@ -207,6 +207,12 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     if (auto* rate = parameters->getParameter ("lfo1Rate"))
         lfoRateRange = rate->getNormalisableRange();
+
+    if (auto* output = parameters->getParameter ("outputGain"))
+    {
+        const auto& range = output->getNormalisableRange();
+        outputLevelLimits = { decibelsToGain (range.start), decibelsToGain (range.end) };
+    }
 
     rateNormalisation = {};
     lastLfoArguments = {};
@@ -531,7 +537,7 @@ void VoiceEngine::resetPhases() noexcept
 
 float VoiceEngine::shiftedPitch (int note) const noexcept
 {
-    const auto octave = voiceParameters.octave != nullptr ? readIndex (voiceParameters.octave) : 2;
+    const auto octave = voiceParameters.octave.exists() ? readIndex (voiceParameters.octave) : 2;
     return static_cast<float> (std::clamp (note + 12 * (octave - 2), 0, 127));
 }
 } // namespace vantles::engine

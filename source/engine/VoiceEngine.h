@@ -7,6 +7,8 @@
 #include "engine/ModulationMatrix.h"
 #include "engine/NoiseSource.h"
 #include "engine/PdOscillator.h"
+#include "engine/PdWaveform.h"
+#include "engine/RawParameterValues.h"
 #include "engine/SubOscillator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,6 +77,9 @@ public:
     /** Frequency in Hz of a (fractional) MIDI note. */
     static float noteToFrequency (float note) noexcept;
 
+    /** Gain of a level in dB; -90 dB and below is silence. */
+    static float decibelsToGain (float db) noexcept;
+
     using LinearSmoother = juce::SmoothedValue<float>;
     using MultiplicativeSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
 
@@ -99,34 +104,34 @@ public:
         LinearSmoother filterOn, filterAttack, filterDecay, filterSustain, filterRelease;
     };
 
-    using RawValue = std::atomic<float>*;
+    using RawValue = RawParameter;
 
     /** Raw values of the four parameters of one matrix slot. */
     struct SlotParameters
     {
-        RawValue source = nullptr, destination = nullptr, amount = nullptr, curve = nullptr;
+        RawValue source, destination, amount, curve;
     };
 
     /** Raw values of one envelope's attack, decay, sustain and release. */
     struct EnvelopeParameters
     {
-        RawValue attack = nullptr, decay = nullptr, sustain = nullptr, release = nullptr;
+        RawValue attack, decay, sustain, release;
     };
 
     /** Raw values of the parameters read at block start and at note-on. */
     struct VoiceParameters
     {
-        RawValue osc1Wave = nullptr, osc2Wave = nullptr, osc1Level = nullptr, osc2Level = nullptr;
-        RawValue osc1DcwDepth = nullptr, osc2DcwDepth = nullptr, osc1PulseWidth = nullptr, osc2PulseWidth = nullptr;
-        RawValue syncOsc1 = nullptr, syncOsc2 = nullptr, osc2Detune = nullptr, osc2DetuneHz = nullptr;
-        RawValue detuneMode = nullptr, osc2PhaseOffset = nullptr, oscDrift = nullptr;
-        RawValue subMode = nullptr, subWave = nullptr, subDcwDepth = nullptr, subLevel = nullptr, subRouting = nullptr;
-        RawValue noiseLevel = nullptr, noiseColour = nullptr, noiseRouting = nullptr, mode = nullptr;
-        RawValue driveEnabled = nullptr, drive = nullptr, velToDrive = nullptr, driveGain = nullptr;
-        RawValue driveMode = nullptr, drivePosition = nullptr, filterEnabled = nullptr, filterCutoff = nullptr;
-        RawValue filterReso = nullptr, filterEnvAmount = nullptr, velToFilterEnv = nullptr, filterModel = nullptr;
-        RawValue glideTime = nullptr, phaseMode = nullptr, stereoMode = nullptr, octave = nullptr;
-        RawValue outputGain = nullptr, lfo1Rate = nullptr, lfo1Depth = nullptr, lfo1Phase = nullptr, lfo1Retrig = nullptr;
+        RawValue osc1Wave, osc2Wave, osc1Level, osc2Level;
+        RawValue osc1DcwDepth, osc2DcwDepth, osc1PulseWidth, osc2PulseWidth;
+        RawValue syncOsc1, syncOsc2, osc2Detune, osc2DetuneHz;
+        RawValue detuneMode, osc2PhaseOffset, oscDrift;
+        RawValue subMode, subWave, subDcwDepth, subLevel, subRouting;
+        RawValue noiseLevel, noiseColour, noiseRouting, mode;
+        RawValue driveEnabled, drive, velToDrive, driveGain;
+        RawValue driveMode, drivePosition, filterEnabled, filterCutoff;
+        RawValue filterReso, filterEnvAmount, velToFilterEnv, filterModel;
+        RawValue glideTime, phaseMode, stereoMode, octave;
+        RawValue outputGain, lfo1Rate, lfo1Depth, lfo1Phase, lfo1Retrig;
     };
 
     /** What the control step hands to the oversampled loops for one host sample. */
@@ -180,6 +185,8 @@ public:
     };
 
     juce::AudioProcessorValueTreeState* parameters = nullptr;
+    // Built with the engine, so that the first note does not build it on the audio thread.
+    const float* waveGains = waveNormalisationGains();
 
     PdOscillator osc1Left, osc1Right, osc2Left, osc2Right;
     SubOscillator subLeft, subRight;
@@ -197,7 +204,7 @@ public:
 
     Smoothers smoothed;
 
-    RawValue autoMakeupParameter = nullptr;
+    RawValue autoMakeupParameter;
     std::atomic<float> modWheel { 0.0f };
     std::atomic<float> aftertouch { 0.0f };
     float pitchBendSemitones = 0.0f;
@@ -221,9 +228,10 @@ public:
 
     std::array<ModSlot, 4> modSlots {};
     std::array<SlotParameters, 4> slotParameters {};
-    RawValue lfoShapeParameter = nullptr;
-    RawValue lfoSyncParameter = nullptr;
+    RawValue lfoShapeParameter;
+    RawValue lfoSyncParameter;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
+    juce::Range<float> outputLevelLimits { 0.001f, 1.9952623f }; // gains at the ends of "outputGain" (-60..6 dB)
     float lfoRateModulation = 0.0f;
     float lfoDepthModulation = 0.0f;
     float osc2PhaseModulation = 0.0f;
@@ -251,5 +259,6 @@ private:
     void applySourceChoices() noexcept;
     void resetPhases() noexcept;
     float shiftedPitch (int note) const noexcept;
+    float waveGain (int wave) const noexcept;
 };
 } // namespace vantles::engine

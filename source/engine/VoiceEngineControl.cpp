@@ -16,14 +16,9 @@ constexpr int numWaves = 9;
 
 /** The parameter's value through `convert`, or `fallback` when the parameter does not exist. */
 template <typename Convert>
-float readOr (const std::atomic<float>* value, float fallback, Convert&& convert) noexcept
+float readOr (const RawParameter& parameter, float fallback, Convert&& convert) noexcept
 {
-    return value != nullptr ? convert (value->load (std::memory_order_relaxed)) : fallback;
-}
-
-float decibelsToGain (float db) noexcept
-{
-    return db > -90.0f ? fastPowFromLog2 (log2Of10, db * 0.05f) : 0.0f;
+    return parameter.exists() ? convert (readRaw (parameter)) : fallback;
 }
 
 auto clampTo (float low, float high) noexcept
@@ -34,11 +29,6 @@ auto clampTo (float low, float high) noexcept
 auto switchOn() noexcept
 {
     return [] (float x) { return x > 0.5f ? 1.0f : 0.0f; };
-}
-
-float waveGain (int wave) noexcept
-{
-    return wave >= 0 && wave < numWaves ? waveNormalisationGains()[wave] : 1.0f;
 }
 } // namespace
 
@@ -130,7 +120,12 @@ void VoiceEngine::controlStep (int j) noexcept
     c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
     const auto amp = ampEnvelope.getNextSample();
-    const auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
+    auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
+
+    // Modulation moves the output level no further than the output knob reaches.
+    if (mod[ModDestination::output] != 0.0f)
+        output = outputLevelLimits.clipValue (output);
+
     gainPerSample[static_cast<size_t> (j)] = output * amp * mod.ampMultiplier;
     lfoRateModulation = mod[ModDestination::lfo1Rate];
     lfoDepthModulation = mod[ModDestination::lfo1Depth];
@@ -222,6 +217,11 @@ void VoiceEngine::applyEnvelopeParameters() noexcept
     osc2Left.dcwEnvelope.setParameters (osc2);
     osc2Right.dcwEnvelope.setParameters (osc2);
     dcw2Envelope.setParameters (osc2);
+}
+
+float VoiceEngine::waveGain (int wave) const noexcept
+{
+    return wave >= 0 && wave < numWaves ? waveGains[wave] : 1.0f;
 }
 
 void VoiceEngine::applySourceChoices() noexcept
@@ -338,6 +338,11 @@ void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegre
     lastLfoArguments = arguments;
     const auto normalised = rateNormalisation (rateParameter, [this] (float rate) { return lfoRateRange.convertTo0to1 (rate); });
     lfo.update (rateHz, normalised, arguments.shape, arguments.sync, phaseDegrees);
+}
+
+float VoiceEngine::decibelsToGain (float db) noexcept
+{
+    return db > -90.0f ? fastPowFromLog2 (log2Of10, db * 0.05f) : 0.0f;
 }
 
 float VoiceEngine::noteToFrequency (float note) noexcept

@@ -21,8 +21,8 @@ VantlesAudioProcessor::VantlesAudioProcessor()
     for (auto* parameter : getParameters())
         parameters.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter));
 
-    lfoSyncBpm = apvts.getRawParameterValue ("lfoSyncBpm");
-    legatoSwitch = apvts.getRawParameterValue ("legato");
+    lfoSyncBpm = vantles::engine::findRawParameter (apvts, "lfoSyncBpm");
+    legatoSwitch = vantles::engine::findRawParameter (apvts, "legato");
 
     for (auto* parameter : parameters)
         if (parameter != nullptr)
@@ -94,7 +94,7 @@ void VantlesAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 float VantlesAudioProcessor::currentTempoBpm() const noexcept
 {
-    auto tempo = lfoSyncBpm != nullptr ? juce::jlimit (40.0f, 240.0f, lfoSyncBpm->load()) : 120.0f;
+    auto tempo = lfoSyncBpm.exists() ? juce::jlimit (40.0f, 240.0f, vantles::engine::readRaw (lfoSyncBpm)) : 120.0f;
 
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
@@ -179,7 +179,7 @@ void VantlesAudioProcessor::silenceVoice() noexcept
 
 bool VantlesAudioProcessor::isLegato() const noexcept
 {
-    return legatoSwitch != nullptr && legatoSwitch->load() > 0.5f;
+    return vantles::engine::readRaw (legatoSwitch) > 0.5f;
 }
 
 void VantlesAudioProcessor::writeScope (const juce::AudioBuffer<float>& buffer) noexcept

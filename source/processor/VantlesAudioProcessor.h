@@ -110,8 +110,8 @@ public:
 
 private:
     std::vector<juce::RangedAudioParameter*> parameters;
-    std::atomic<float>* lfoSyncBpm = nullptr;
-    std::atomic<float>* legatoSwitch = nullptr;
+    vantles::engine::RawParameter lfoSyncBpm;
+    vantles::engine::RawParameter legatoSwitch;
     vantles::MidiLearnMap midiLearn;
 
 public:

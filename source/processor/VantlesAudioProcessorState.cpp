@@ -45,12 +45,15 @@ void VantlesAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
 
 std::unique_ptr<juce::XmlElement> VantlesAudioProcessor::createStateXml()
 {
-    return apvts.copyState().createXml();
+    auto state = apvts.copyState();
+    sanitiseState (state);
+    return state.createXml();
 }
 
 void VantlesAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    sanitiseState (state);
 
     juce::ValueTree learned (midiLearnType);
 
