@@ -128,11 +128,11 @@ inline double integratedLoudness (const juce::AudioBuffer<float>& audio, double 
     return juce::jmax (silenceLufs, toLufs (gatedMean (toLufs (absoluteGated) - 10.0)));
 }
 
-/** The largest magnitude of the signal reconstructed at four times its rate (windowed-sinc interpolation, 32 taps
+/** The largest magnitude of the signal reconstructed at four times its rate (windowed-sinc interpolation, 16 taps
     per phase), which catches the peaks that fall between samples. */
 inline float truePeak (const juce::AudioBuffer<float>& audio)
 {
-    constexpr int halfTaps = 16;
+    constexpr int halfTaps = 8;
     constexpr int factor = 4;
     std::array<std::array<float, 2 * halfTaps>, factor> phases{};
 

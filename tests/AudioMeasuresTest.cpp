@@ -72,11 +72,14 @@ TEST (AudioMeasures, SilenceAndQuietStretchesAreGatedOut)
 
 TEST (AudioMeasures, TruePeakFindsThePeakBetweenSamples)
 {
-    // A quarter of the sample rate, 45 degrees off: every sample lands at ±0.707 of the crest.
-    const auto audio = signal (0.5, [] (double t)
-                               { return std::sin (2.0 * juce::MathConstants<double>::pi * (rate / 4.0 * t + 0.125)); });
+    // A quarter of the sample rate, 45 degrees off: every sample lands at ±0.707 of the crest. The ends fade, as a
+    // rendered note does, so that the abrupt edges of the test signal do not ring.
+    const auto fade = [] (double t) { return juce::jlimit (0.0, 1.0, juce::jmin (t, 0.5 - t) / 0.01); };
+    const auto audio =
+        signal (0.5, [&fade] (double t)
+                { return fade (t) * std::sin (2.0 * juce::MathConstants<double>::pi * (rate / 4.0 * t + 0.125)); });
     EXPECT_NEAR (audio.getMagnitude (0, 0, audio.getNumSamples()), 0.7071f, 1.0e-3f);
-    EXPECT_NEAR (juce::Decibels::gainToDecibels (measure::truePeak (audio)), 0.0f, 0.1f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (measure::truePeak (audio)), 0.0f, 0.05f);
 
     const auto low = signal (0.5, sine (100.0, 0.5));
     EXPECT_NEAR (measure::truePeak (low), 0.5f, 1.0e-3f);
