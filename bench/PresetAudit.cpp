@@ -1,14 +1,19 @@
 // Plays every factory preset through the processor with the standard phrase of its category, writes one WAV per
 // preset and a spectrogram sheet of all of them into the folder given on the command line, and prints a table of
-// levels, DC offset, silence and the nearest other preset by spectral distance.
-//   PresetAudit <output folder>
+// loudness, levels, DC offset, the largest click at a retriggered note, the loudest true peak of held notes from C1
+// to C7, stereo correlation, spectral centroid, the strongest partial of a held C3 and the nearest other preset by
+// spectral distance, then the loudness of each category and what breaks the limits the preset tests hold.
+//   PresetAudit <output folder> [preset file name ...]
 
 #include "../tests/PresetPhrase.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <numeric>
 
 namespace
 {
@@ -27,7 +32,52 @@ struct Rendered
     juce::String categoryId;
     juce::AudioBuffer<float> audio;
     std::vector<float> profile;
+    double loudness = 0.0;
+    double clickDb = 0.0;
+    std::vector<phrase::HeldNotePeak> heldNotes;
+    phrase::HeldNotePeak range;
+    double partialRatio = 0.0;
 };
+
+// Spectral centroid of the mono mix over the whole rendering.
+double centroidHz (const juce::AudioBuffer<float>& audio)
+{
+    auto weighted = 0.0;
+    auto total = 0.0;
+
+    for (auto start = 0; start + phrase::fftSize <= audio.getNumSamples(); start += phrase::fftSize)
+    {
+        const auto bands = phrase::bandPowersDb<64> (audio, start, sampleRate);
+
+        for (size_t band = 0; band < bands.size(); ++band)
+        {
+            const auto power = std::pow (10.0, bands[band] / 10.0);
+            weighted += power * 40.0 * std::pow (400.0, (band + 0.5) / 64.0);
+            total += power;
+        }
+    }
+
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+// The strongest partial of a held C3 as a multiple of the note's fundamental.
+double strongestPartialRatio (const juce::String& fileName)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    const auto audio = phrase::renderFactoryPreset (fileName, midi, 1.0, sampleRate);
+    return measure::strongestPartialHz (audio, (int) (0.8 * sampleRate) - 8192, sampleRate) / 130.8127826502993;
+}
+
+juce::String heldNoteName (const phrase::HeldNote& note)
+{
+    auto name = "C" + juce::String (note.number / 12 - 1);
+
+    if (note.modWheel > 0 || note.aftertouch > 0)
+        name << (note.modWheel > 0 ? "+w" : "") << (note.aftertouch > 0 ? "+a" : "");
+
+    return name;
+}
 
 float toDb (double gain)
 {
@@ -109,9 +159,9 @@ bool writeSheet (const juce::File& file, const std::vector<Rendered>& presets)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc < 2)
     {
-        std::fprintf (stderr, "usage: PresetAudit <output folder>\n");
+        std::fprintf (stderr, "usage: PresetAudit <output folder> [preset file name ...]\n");
         return 2;
     }
 
@@ -124,37 +174,55 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    juce::StringArray only;
+
+    for (auto i = 2; i < argc; ++i)
+        only.add (argv[i]);
+
     std::vector<Rendered> presets;
 
     for (const auto& category : vantles::presets::Catalogue::load().categories)
     {
         for (const auto& entry : category.entries)
         {
-            Rendered preset{entry.xml,
-                            category.id,
-                            phrase::renderFactoryPreset (entry.xml, phrase::kindForCategory (category.id), sampleRate),
-                            {}};
-            preset.profile = phrase::spectralProfile (preset.audio, sampleRate);
+            if (!only.isEmpty() && !only.contains (entry.xml))
+                continue;
 
-            if (!writeWav (folder.getChildFile (entry.xml.upToLastOccurrenceOf (".", false, false) + ".wav"),
-                           preset.audio))
-                std::fprintf (stderr, "could not write the WAV of %s\n", entry.xml.toRawUTF8());
+            const auto kind = phrase::kindForCategory (category.id);
+            Rendered preset;
+            preset.fileName = entry.xml;
+            preset.categoryId = category.id;
+            preset.audio = phrase::renderFactoryPreset (entry.xml, kind, sampleRate);
+            preset.profile = phrase::spectralProfile (preset.audio, sampleRate);
+            preset.loudness = measure::integratedLoudness (preset.audio, sampleRate);
+            const auto retrigger = phrase::renderRetrigger (entry.xml, kind, sampleRate);
+            preset.clickDb = phrase::largestRetriggerClickDb (retrigger, kind, sampleRate);
+            preset.heldNotes = phrase::heldNotePeaks (entry.xml, sampleRate);
+            preset.range = phrase::loudestHeldNote (preset.heldNotes);
+            preset.partialRatio = strongestPartialRatio (entry.xml);
+
+            const auto name = entry.xml.upToLastOccurrenceOf (".", false, false);
+
+            if (!writeWav (folder.getChildFile (name + ".wav"), preset.audio) ||
+                !writeWav (folder.getChildFile (name + "_retrigger.wav"), retrigger))
+                std::fprintf (stderr, "could not write the WAVs of %s\n", entry.xml.toRawUTF8());
 
             presets.push_back (std::move (preset));
         }
     }
 
-    std::printf ("%-24s %-16s %8s %8s %8s %6s  %-24s %7s\n", "preset", "category", "peak dB", "rms dB", "dc dB",
-                 "silent", "nearest", "dist dB");
+    std::printf ("%-22s %-15s %6s %6s %6s %6s %6s %6s %6s %-7s %5s %6s %6s  %-22s %5s\n", "preset", "category", "LUFS",
+                 "peak", "true", "rms", "dc", "click", "range", "at", "corr", "cent", "part", "nearest", "dist");
 
-    auto lowestPeak = 0.0f;
-    auto highestPeak = -120.0f;
     auto closest = std::numeric_limits<float>::max();
     juce::String closestPair;
+    std::map<juce::String, std::vector<double>> loudnessByCategory;
+    juce::StringArray failures;
 
     for (size_t i = 0; i < presets.size(); ++i)
     {
-        const auto& audio = presets[i].audio;
+        const auto& preset = presets[i];
+        const auto& audio = preset.audio;
         const auto samples = audio.getNumSamples();
         auto peak = 0.0f;
         auto sumSquares = 0.0;
@@ -179,7 +247,7 @@ int main (int argc, char* argv[])
             if (k == i)
                 continue;
 
-            const auto d = phrase::spectralDistance (presets[i].profile, presets[k].profile);
+            const auto d = phrase::spectralDistance (preset.profile, presets[k].profile);
 
             if (d < distance)
             {
@@ -188,24 +256,79 @@ int main (int argc, char* argv[])
             }
         }
 
-        const auto peakDb = toDb (peak);
-        lowestPeak = juce::jmin (lowestPeak, peakDb);
-        highestPeak = juce::jmax (highestPeak, peakDb);
-
         if (distance < closest)
         {
             closest = distance;
-            closestPair = presets[i].fileName + " / " + presets[nearest].fileName;
+            closestPair = preset.fileName + " / " + presets[nearest].fileName;
         }
 
-        std::printf ("%-24s %-16s %8.1f %8.1f %8.1f %6s  %-24s %7.1f\n", presets[i].fileName.toRawUTF8(),
-                     presets[i].categoryId.toRawUTF8(), peakDb, toDb (std::sqrt (sumSquares / (2.0 * samples))),
-                     toDb (std::abs (sum / (2.0 * samples))), peak < 1.0e-4f ? "yes" : "no",
-                     presets[nearest].fileName.toRawUTF8(), distance);
+        loudnessByCategory[preset.categoryId].push_back (preset.loudness);
+        const auto target = phrase::loudnessTargetLufs (preset.categoryId);
+
+        if (std::abs (preset.loudness - target) > phrase::loudnessToleranceDb)
+            failures.add (preset.fileName + ": loudness " + juce::String (preset.loudness, 1) + " LUFS, target " +
+                          juce::String (target, 1));
+
+        if (std::abs (sum / (2.0 * samples)) > phrase::largestDcOffset)
+            failures.add (preset.fileName + ": DC offset " + juce::String (toDb (std::abs (sum / (2.0 * samples))), 1) +
+                          " dB");
+
+        if (preset.clickDb > phrase::clickLimitDb)
+            failures.add (preset.fileName + ": click " + juce::String (preset.clickDb, 1) + " dB");
+
+        if (preset.range.truePeakDb > phrase::truePeakLimitDb)
+            failures.add (preset.fileName + ": true peak " + juce::String (preset.range.truePeakDb, 1) + " dBFS at " +
+                          heldNoteName (preset.range.note));
+
+        if (distance < phrase::smallestDistanceDb)
+            failures.add (preset.fileName + ": " + juce::String (distance, 1) + " dB from " +
+                          presets[nearest].fileName);
+
+        std::printf ("%-22s %-15s %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %-7s %5.2f %6.0f %6.2f  %-22s %5.1f\n",
+                     preset.fileName.upToLastOccurrenceOf (".", false, false).toRawUTF8(),
+                     preset.categoryId.toRawUTF8(), preset.loudness, toDb (peak), toDb (measure::truePeak (audio)),
+                     toDb (std::sqrt (sumSquares / (2.0 * samples))), toDb (std::abs (sum / (2.0 * samples))),
+                     preset.clickDb, preset.range.truePeakDb, heldNoteName (preset.range.note).toRawUTF8(),
+                     measure::correlation (audio), centroidHz (audio), preset.partialRatio,
+                     presets[nearest].fileName.upToLastOccurrenceOf (".", false, false).toRawUTF8(), distance);
     }
 
-    std::printf ("\n%d presets, peaks from %.1f to %.1f dBFS, closest pair %s at %.1f dB\n", (int) presets.size(),
-                 lowestPeak, highestPeak, closestPair.toRawUTF8(), closest);
+    auto quietest = 0.0, loudest = -120.0;
+
+    std::printf ("\n%-15s %6s %6s %6s %6s %6s\n", "category", "target", "mean", "lowest", "highest", "spread");
+
+    for (const auto& [categoryId, values] : loudnessByCategory)
+    {
+        const auto [low, high] = std::minmax_element (values.begin(), values.end());
+        const auto mean = std::accumulate (values.begin(), values.end(), 0.0) / (double) values.size();
+        quietest = juce::jmin (quietest, *low);
+        loudest = juce::jmax (loudest, *high);
+        std::printf ("%-15s %6.1f %6.1f %6.1f %6.1f %6.1f\n", categoryId.toRawUTF8(),
+                     phrase::loudnessTargetLufs (categoryId), mean, *low, *high, *high - *low);
+    }
+
+    std::printf ("\n%d presets, loudness from %.1f to %.1f LUFS (spread %.1f dB), closest pair %s at %.1f dB\n",
+                 (int) presets.size(), quietest, loudest, loudest - quietest, closestPair.toRawUTF8(), closest);
+    std::printf ("%d outside the limits (click %.0f dB, true peak %.0f dBFS, loudness +-%.0f dB, distance %.0f dB)\n",
+                 failures.size(), phrase::clickLimitDb, phrase::truePeakLimitDb, phrase::loudnessToleranceDb,
+                 phrase::smallestDistanceDb);
+
+    for (const auto& failure : failures)
+        std::printf ("  %s\n", failure.toRawUTF8());
+
+    // With presets named on the command line, every held note of the range check too.
+    if (!only.isEmpty())
+    {
+        for (const auto& preset : presets)
+        {
+            std::printf ("\n%s held notes (true peak dBFS):", preset.fileName.toRawUTF8());
+
+            for (const auto& held : preset.heldNotes)
+                std::printf (" %s %.1f", heldNoteName (held.note).toRawUTF8(), held.truePeakDb);
+        }
+
+        std::printf ("\n");
+    }
 
     if (!writeSheet (folder.getChildFile ("spectrograms.png"), presets))
     {

@@ -13,14 +13,15 @@ using namespace vantles::test;
 namespace
 {
 constexpr double renderRate = 44100.0;
-constexpr float loudestPeak = 1.0f;          // 0 dBFS
-constexpr float quietestPeak = 0.031622777f; // -30 dBFS
-constexpr float largestDcOffset = 0.001f;    // -60 dB
-constexpr float smallestDistanceDb = 2.0f;   // closer than this, two presets are the same sound
+constexpr float loudestPeak = 1.0f;             // 0 dBFS
+constexpr float quietestPeak = 0.031622777f;    // -30 dBFS
+constexpr double smallestBassCorrelation = 0.4; // a bass loses at most 1.5 dB when summed to mono
+const juce::String sessionTempoId ("lfoSyncBpm");
 
 struct FactoryPreset
 {
     const vantles::presets::PresetEntry* entry;
+    juce::String categoryId;
     phrase::Kind kind;
 };
 
@@ -31,7 +32,7 @@ std::vector<FactoryPreset> factoryPresets()
 
     for (const auto& category : catalogue.categories)
         for (const auto& entry : category.entries)
-            result.push_back ({&entry, phrase::kindForCategory (category.id)});
+            result.push_back ({&entry, category.id, phrase::kindForCategory (category.id)});
 
     return result;
 }
@@ -54,21 +55,6 @@ float valueOf (const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getValue());
 }
-
-const std::vector<juce::AudioBuffer<float>>& renderings()
-{
-    static const auto rendered = []
-    {
-        std::vector<juce::AudioBuffer<float>> result;
-
-        for (const auto& preset : factoryPresets())
-            result.push_back (phrase::renderFactoryPreset (preset.entry->xml, preset.kind, renderRate));
-
-        return result;
-    }();
-
-    return rendered;
-}
 } // namespace
 
 TEST (FactoryPresets, EveryEntryHasAnEmbeddedDocumentNamedLikeIt)
@@ -87,7 +73,7 @@ TEST (FactoryPresets, EveryEntryHasAnEmbeddedDocumentNamedLikeIt)
     }
 }
 
-TEST (FactoryPresets, EveryDocumentListsEveryParameterOnceWithAFiniteValueInRange)
+TEST (FactoryPresets, EveryDocumentListsEverySoundParameterOnceWithAFiniteValueInRange)
 {
     VantlesAudioProcessor processor;
 
@@ -97,11 +83,16 @@ TEST (FactoryPresets, EveryDocumentListsEveryParameterOnceWithAFiniteValueInRang
         const auto document = phrase::loadFactoryDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         const auto values = documentValues (*document);
-        EXPECT_EQ (values.size(), (size_t) processor.getParameters().size());
+        EXPECT_EQ (values.size(), (size_t) processor.getParameters().size() - 1);
+        EXPECT_EQ (values.count (sessionTempoId), 0u) << "the tempo belongs to the session";
 
         for (auto* parameter : processor.getParameters())
         {
             const auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+            if (ranged.paramID == sessionTempoId)
+                continue;
+
             const auto found = values.find (ranged.paramID);
             ASSERT_NE (found, values.end()) << "missing " << ranged.paramID;
 
@@ -140,6 +131,10 @@ TEST (FactoryPresets, LoadingGivesTheSameSettingsWhateverWasLoadedBefore)
         for (auto* parameter : processor.getParameters())
         {
             const auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+            if (ranged.paramID == sessionTempoId)
+                continue;
+
             const auto expected = (float) values.at (ranged.paramID);
             EXPECT_NEAR (valueOf (ranged), expected, 1.0e-4f * juce::jmax (1.0f, std::abs (expected)))
                 << ranged.paramID;
@@ -147,48 +142,118 @@ TEST (FactoryPresets, LoadingGivesTheSameSettingsWhateverWasLoadedBefore)
     }
 }
 
-TEST (FactoryPresets, EveryPresetPlaysItsPhraseCleanlyAndAudibly)
+TEST (FactoryPresets, LoadingAPresetKeepsTheSessionsTempo)
 {
-    const auto presets = factoryPresets();
-    const auto& rendered = renderings();
+    VantlesAudioProcessor processor;
+    auto* tempo = processor.apvts.getParameter (sessionTempoId);
+    ASSERT_NE (tempo, nullptr);
 
-    for (size_t i = 0; i < presets.size(); ++i)
+    for (const auto& preset : factoryPresets())
     {
-        SCOPED_TRACE (presets[i].entry->xml.toStdString());
-        const auto& audio = rendered[i];
-        auto peak = 0.0f;
-        auto sum = 0.0;
-        auto finite = true;
+        SCOPED_TRACE (preset.entry->xml.toStdString());
+        tempo->setValueNotifyingHost (tempo->convertTo0to1 (93.0f));
 
-        for (auto channel = 0; channel < audio.getNumChannels(); ++channel)
-        {
-            for (auto j = 0; j < audio.getNumSamples(); ++j)
-            {
-                const auto sample = audio.getSample (channel, j);
-                finite = finite && std::isfinite (sample);
-                peak = juce::jmax (peak, std::abs (sample));
-                sum += sample;
-            }
-        }
+        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        ASSERT_NE (document, nullptr);
+        processor.applyPresetState (*document);
 
-        EXPECT_TRUE (finite);
-        EXPECT_LT (peak, loudestPeak);
-        EXPECT_GT (peak, quietestPeak);
-        EXPECT_LT (std::abs (sum / (audio.getNumChannels() * audio.getNumSamples())), largestDcOffset);
+        EXPECT_NEAR (valueOf (*tempo), 93.0f, 1.0e-3f);
+        EXPECT_FALSE (processor.presetDirty.load());
+
+        // The saved state still holds the session's tempo, so reopening the session brings it back.
+        const auto saved = processor.createStateXml();
+        ASSERT_NE (saved, nullptr);
+        EXPECT_NEAR (documentValues (*saved).at (sessionTempoId), 93.0, 1.0e-3);
     }
 }
+
+namespace
+{
+class FactoryPresetSound : public ::testing::TestWithParam<FactoryPreset>
+{
+};
+
+std::string presetTestName (const ::testing::TestParamInfo<FactoryPreset>& info)
+{
+    return info.param.entry->xml.upToLastOccurrenceOf (".", false, false).toStdString();
+}
+
+bool isBass (const juce::String& categoryId)
+{
+    return categoryId.startsWith ("bass");
+}
+} // namespace
+
+TEST_P (FactoryPresetSound, PlaysItsPhraseCleanlyAtItsCategorysLoudness)
+{
+    const auto& preset = GetParam();
+    const auto audio = phrase::renderFactoryPreset (preset.entry->xml, preset.kind, renderRate);
+    auto peak = 0.0f;
+    auto sum = 0.0;
+    auto finite = true;
+
+    for (auto channel = 0; channel < audio.getNumChannels(); ++channel)
+    {
+        for (auto j = 0; j < audio.getNumSamples(); ++j)
+        {
+            const auto sample = audio.getSample (channel, j);
+            finite = finite && std::isfinite (sample);
+            peak = juce::jmax (peak, std::abs (sample));
+            sum += sample;
+        }
+    }
+
+    ASSERT_TRUE (finite);
+    EXPECT_LT (peak, loudestPeak);
+    EXPECT_GT (peak, quietestPeak);
+    EXPECT_LT (std::abs (sum / (audio.getNumChannels() * audio.getNumSamples())), phrase::largestDcOffset);
+    EXPECT_NEAR (measure::integratedLoudness (audio, renderRate), phrase::loudnessTargetLufs (preset.categoryId),
+                 phrase::loudnessToleranceDb);
+
+    if (isBass (preset.categoryId))
+    {
+        EXPECT_GE (measure::correlation (audio), smallestBassCorrelation) << "a bass must hold up in mono";
+    }
+}
+
+TEST_P (FactoryPresetSound, StartsNotesWithoutAClickWhileTheLastOneSounds)
+{
+    const auto& preset = GetParam();
+    const auto audio = phrase::renderRetrigger (preset.entry->xml, preset.kind, renderRate);
+    const auto notes = phrase::retriggerNotesFor (preset.kind);
+
+    for (size_t i = 1; i < notes.size(); ++i)
+    {
+        SCOPED_TRACE ("note " + std::to_string (i + 1));
+        EXPECT_LE (measure::clickAtNoteStart (audio, phrase::startSample (notes[i], renderRate), renderRate),
+                   phrase::clickLimitDb);
+    }
+}
+
+TEST_P (FactoryPresetSound, HeldNotesStayBelowFullScaleAcrossTheKeyboard)
+{
+    for (const auto& held : phrase::heldNotePeaks (GetParam().entry->xml, renderRate))
+    {
+        EXPECT_LE (held.truePeakDb, phrase::truePeakLimitDb)
+            << "note " << held.note.number << ", mod wheel " << held.note.modWheel << ", aftertouch "
+            << held.note.aftertouch;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Every, FactoryPresetSound, ::testing::ValuesIn (factoryPresets()), presetTestName);
 
 TEST (FactoryPresets, NoTwoPresetsSoundTheSame)
 {
     const auto presets = factoryPresets();
     std::vector<std::vector<float>> profiles;
 
-    for (const auto& audio : renderings())
-        profiles.push_back (phrase::spectralProfile (audio, renderRate));
+    for (const auto& preset : presets)
+        profiles.push_back (phrase::spectralProfile (
+            phrase::renderFactoryPreset (preset.entry->xml, preset.kind, renderRate), renderRate));
 
     for (size_t i = 0; i < profiles.size(); ++i)
         for (size_t k = i + 1; k < profiles.size(); ++k)
-            EXPECT_GT (phrase::spectralDistance (profiles[i], profiles[k]), smallestDistanceDb)
+            EXPECT_GT (phrase::spectralDistance (profiles[i], profiles[k]), phrase::smallestDistanceDb)
                 << presets[i].entry->xml << " and " << presets[k].entry->xml;
 }
 
@@ -278,7 +343,7 @@ TEST (FactoryPresets, SignaturesShowThePresetsOwnSettings)
     EXPECT_EQ (signatures, 17);
 }
 
-TEST (FactoryPresets, TheSetSoundsEveryWaveformFilterDriveNoiseAndModulationSource)
+TEST (FactoryPresets, TheSetUsesTheWholeSynthesizer)
 {
     VantlesAudioProcessor processor;
     std::set<juce::String> heard;
@@ -310,12 +375,37 @@ TEST (FactoryPresets, TheSetSoundsEveryWaveformFilterDriveNoiseAndModulationSour
         if (value ("noiseLevel") > -90.0f)
             heard.insert ("noise " + choiceText (processor, "noiseColour"));
 
+        if (value ("subLevel") > -90.0f)
+            heard.insert ("sub " + choiceText (processor, "subRouting"));
+
+        if (value ("syncOsc1") > 0.5f && value ("osc1Level") > -60.0f)
+            heard.insert ("sync osc 1");
+
+        if (value ("syncOsc2") > 0.5f && value ("osc2Level") > -60.0f)
+            heard.insert ("sync osc 2");
+
+        if (value ("driveEnabled") > 0.5f && value ("driveGain") != 0.0f)
+            heard.insert ("drive makeup");
+
+        if (value ("driveEnabled") > 0.5f && value ("drive") > 0.0f && value ("driveAutoMakeup") > 0.5f)
+            heard.insert ("auto makeup");
+
+        if (value ("legato") > 0.5f)
+            heard.insert ("play legato");
+
+        heard.insert ("octave " + choiceText (processor, "octave"));
+        heard.insert ("phase " + choiceText (processor, "phaseMode"));
+
         for (auto slot = 1; slot <= 4; ++slot)
         {
             const auto prefix = "mod" + juce::String (slot);
 
-            if (choiceText (processor, prefix + "Dest") != "off" && value ((prefix + "Amount").toRawUTF8()) != 0.0f)
+            if (choiceText (processor, prefix + "Source") != "off" &&
+                choiceText (processor, prefix + "Dest") != "off" && value ((prefix + "Amount").toRawUTF8()) != 0.0f)
+            {
                 heard.insert ("source " + choiceText (processor, prefix + "Source"));
+                heard.insert ("destination " + choiceText (processor, prefix + "Dest"));
+            }
         }
     }
 
@@ -331,4 +421,15 @@ TEST (FactoryPresets, TheSetSoundsEveryWaveformFilterDriveNoiseAndModulationSour
     expectAll ("drive", {"soft", "diode", "fold"});
     expectAll ("noise", {"white", "pink", "brown"});
     expectAll ("source", {"velocity", "key", "mod wheel", "aftertouch", "lfo 1", "dcw env osc 1", "dcw env osc 2"});
+    expectAll ("destination", {"cutoff",  "drive",       "amp",        "osc1 dcw",    "osc2 dcw",       "sub level",
+                               "pitch",   "osc1 level",  "osc2 level", "osc2 detune", "osc2 detune hz", "osc2 phase",
+                               "sub dcw", "resonance",   "filter env", "drift",       "lfo1 rate",      "lfo1 depth",
+                               "output",  "noise level", "osc1 pw",    "osc2 pw"});
+    expectAll ("sub", {"pre drive", "post filter"});
+    expectAll ("sync", {"osc 1", "osc 2"});
+    expectAll ("drive", {"makeup"});
+    expectAll ("auto", {"makeup"});
+    expectAll ("octave", {"-2", "-1", "0", "+1", "+2"});
+    expectAll ("phase", {"free", "first", "per"});
+    expectAll ("play", {"legato"});
 }

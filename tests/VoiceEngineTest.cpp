@@ -315,6 +315,32 @@ TEST (VoiceEngine, DefaultVelocitySlotHalvesTheLevelAtVelocityZero)
     EXPECT_NEAR (levels[0] / levels[1], 0.5f, 1.0e-3f);
 }
 
+TEST (VoiceEngine, ANewVelocityWhileTheVoiceSoundsGlidesInsteadOfStepping)
+{
+    // A plain cosine with its phase running on, so only the level could jump when the next note starts.
+    EngineRig rig;
+    rig.set ("phaseMode", 0.0f);
+    rig.engine.prepare (rig.sampleRate, rig.blockSize);
+    rig.engine.noteOn (36, 1.0f, false);
+    const auto steady = rig.render (rig.samples (0.3));
+    const auto steadyPeak = steady.getMagnitude (0, rig.samples (0.1), rig.samples (0.2));
+    const auto steadyStep = largestStep (steady.getReadPointer (0), rig.samples (0.1), steady.getNumSamples());
+
+    // Retrigger near a crest of the wave, where a level step is largest.
+    auto last = 0.0f;
+
+    for (auto guard = 0; guard < 100 && std::abs (last) <= 0.8f * steadyPeak; ++guard)
+        last = rig.render (32).getSample (0, 31);
+
+    rig.engine.noteOn (36, 0.2f, false);
+    const auto after = rig.render (rig.samples (0.2));
+
+    EXPECT_LT (std::abs (after.getSample (0, 0) - last), 1.5f * steadyStep);
+    EXPECT_LT (largestStep (after.getReadPointer (0), 0, rig.samples (0.01)), 1.5f * steadyStep);
+    // The default slot still scales the level by the new velocity: 0.5 + 0.5 × 0.2.
+    EXPECT_NEAR (after.getMagnitude (0, rig.samples (0.1), rig.samples (0.1)) / steadyPeak, 0.6f, 0.02f);
+}
+
 TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
 {
     using Observe = std::function<float (VoiceEngine&)>;

@@ -219,6 +219,7 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     const auto rampSteps = static_cast<int> (std::floor (newSampleRate * 0.005));
     smoothed.forEach ([rampSteps] (auto& smoother) { smoother.reset (rampSteps); });
+    velocitySource.reset (rampSteps);
     readParameters();
     readModSlots();
     snapSmoothers();
@@ -470,6 +471,13 @@ void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept
         currentPitch = targetPitch;
 
     velocity = std::clamp (noteVelocity, 0.0f, 1.0f);
+
+    // Stepping the velocity while the last note still sounds would step every level it scales: a click.
+    if (wasSounding)
+        velocitySource.setTargetValue (velocity);
+    else
+        velocitySource.setCurrentAndTargetValue (velocity);
+
     keyValue = targetPitch * inverse127;
 
     applyAllChoices();

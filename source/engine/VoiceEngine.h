@@ -215,6 +215,7 @@ public:
     float targetPitch = 0.0f;
     float glideCoefficient = 1.0f;
     float velocity = 1.0f;
+    LinearSmoother velocitySource; // the matrix's velocity: glides to a new note's velocity while the voice sounds
     float keyValue = 0.5f;
     float filterEnvelopeVelocityScale = 1.0f;
     float driveVelocityScale = 1.0f;

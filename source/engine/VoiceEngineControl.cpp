@@ -50,7 +50,7 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto depth = s.lfoDepth.getNextValue();
     const auto lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
 
-    const std::array<float, numModSources> sources { 0.0f, velocity, keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
+    const std::array<float, numModSources> sources { 0.0f, velocitySource.getNextValue(), keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
     const auto mod = evaluateModulation (modSlots, sources);
     osc2PhaseModulation = mod[ModDestination::osc2Phase];
 
