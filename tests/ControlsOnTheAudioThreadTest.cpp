@@ -3,6 +3,8 @@
 #include "WidgetInspector.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
+#include "ui/widgets/AdsrRow.h"
+#include "ui/widgets/DriveThumbnail.h"
 #include "ui/widgets/KnobWidget.h"
 #include "ui/widgets/KnobWiring.h"
 
@@ -45,6 +47,10 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     ValueChip cutoffChip (processor.apvts, "filterCutoff", "CUT");
     ValueChip rateChip (processor.apvts, "lfo1Rate", "RATE");
     vantles::ui::widgets::DetuneBar detune (processor.apvts);
+    vantles::ui::widgets::DriveThumbnail drive (processor.apvts);
+    vantles::ui::widgets::AdsrRow envelope (&parameter (processor, "osc1DcwAttack"), &parameter (processor, "osc1DcwDecay"),
+                                            &parameter (processor, "osc1DcwSustain"),
+                                            &parameter (processor, "osc1DcwRelease"));
 
     // A controller learned through the knob's menu drives the cutoff from inside the processor.
     knob.handleMenuResult (KnobWidget::midiLearnItem);
@@ -59,7 +65,12 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     EXPECT_EQ (learnedMove, 0);
 
     for (const auto& [id, value] :
-         {std::pair<const char*, float>{"osc2Detune", 1.0f}, {"lfo1Rate", 0.35f}, {"lfo1Sync", 1.0f}})
+         {std::pair<const char*, float>{"osc2Detune", 1.0f},
+          {"lfo1Rate", 0.35f},
+          {"lfo1Sync", 1.0f},
+          {"drive", 0.5f},
+          {"driveMode", 1.0f},
+          {"osc1DcwSustain", 0.25f}})
     {
         SCOPED_TRACE (id);
         auto& automated = parameter (processor, id);
@@ -69,5 +80,6 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     ParameterWatch::deliverPendingChanges();
     EXPECT_NEAR (knob.getValue(), plain (processor, "filterCutoff"), 0.5) << "the knob follows once delivered";
     EXPECT_EQ (WidgetInspector::shownText (rateChip), "1/4");
+    EXPECT_NEAR (envelope.getKnob (2).getValue(), 0.25, 1.0e-6);
     EXPECT_EQ (cutoffChip.getNumChildComponents(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace vantles::test
 {
@@ -107,6 +108,17 @@ inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& descripti
     return {description, nullptr, {}};
 }
 
+/** The end points of a path's segments, in order. */
+inline std::vector<juce::Point<float>> pathVertices (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+
+    return points;
+}
+
 /** Paints the component into an image at scale 1. */
 inline juce::Image snapshot (juce::Component& component)
 {
@@ -141,19 +153,38 @@ public:
     }
 
     int getCount() const noexcept { return count; }
-    void reset() noexcept { count = 0; }
+    /** True when a repaint asked for the whole component. */
+    bool wasWhole() const noexcept { return whole; }
+    /** The union of the areas that partial repaints asked for. */
+    juce::Rectangle<int> getArea() const noexcept { return area; }
+
+    void reset() noexcept
+    {
+        count = 0;
+        whole = false;
+        area = {};
+    }
 
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
     {
         ++count;
+        whole = true;
         return false;
     }
 
-    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    bool invalidate (const juce::Rectangle<int>& rectangle) override
+    {
+        ++count;
+        area = area.isEmpty() ? rectangle : area.getUnion (rectangle);
+        return false;
+    }
+
     void releaseResources() override {}
 
 private:
     int count = 0;
+    bool whole = false;
+    juce::Rectangle<int> area;
 };
 } // namespace vantles::test
