@@ -5,6 +5,7 @@
 #include "ui/widgets/PanelFrame.h"
 #include "ui/widgets/PanelKnob.h"
 #include "ui/widgets/ParameterValues.h"
+#include "ui/widgets/WellFrame.h"
 
 namespace vantles::ui::widgets
 {
@@ -53,10 +54,7 @@ void NoiseStrip::RoutingBar::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 2.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 2.0f, 1.0f);
+    paintWellFrame (g, getLocalBounds(), 2.0f);
     g.setColour (palette::signal);
     g.fillRoundedRectangle (2.0f, 2.0f, (w - 4.0f) * value, h - 4.0f, 1.0f);
 

@@ -32,6 +32,15 @@ void paintTitle (juce::Graphics& g, fonts::Style style, const juce::String& titl
                 justification.getOnlyHorizontalFlags() | juce::Justification::verticallyCentred, true);
 }
 
+void paintFrameWithTitleRow (juce::Graphics& g, juce::Rectangle<int> bounds, fonts::Style style,
+                             const juce::String& title)
+{
+    paintFrame (g, bounds);
+
+    const auto content = contentArea (bounds);
+    paintTitle (g, style, title, content.withHeight (juce::jmin (titleRowHeight, content.getHeight())));
+}
+
 juce::Rectangle<int> centredIn (juce::Rectangle<int> slot, int width, int height)
 {
     return slot.withSizeKeepingCentre (width, height).getIntersection (slot);

@@ -20,6 +20,13 @@ void paintFrame (juce::Graphics& g, juce::Rectangle<int> frame);
 void paintTitle (juce::Graphics& g, fonts::Style style, const juce::String& title, juce::Rectangle<int> area,
                  juce::Justification justification = juce::Justification::centredLeft);
 
+/** Height of a title row above a panel's content. */
+inline constexpr int titleRowHeight = 16;
+
+/** Paints the frame over the whole bounds and the title in the top row of the content. */
+void paintFrameWithTitleRow (juce::Graphics& g, juce::Rectangle<int> bounds, fonts::Style style,
+                             const juce::String& title);
+
 /** A child's bounds at its own size, centred in the slot, and cut to the slot where the slot is smaller. */
 juce::Rectangle<int> centredIn (juce::Rectangle<int> slot, int width, int height);
 } // namespace vantles::ui::widgets::panelFrame
