@@ -1,54 +1,28 @@
 #include "Gallery.h"
+#include "SoundPanels.h"
 
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Palette.h"
 #include "ui/VantlesLookAndFeel.h"
 #include "ui/widgets/DriveCard.h"
+#include "ui/widgets/EnvelopeSourceList.h"
+#include "ui/widgets/LfoCard.h"
+#include "ui/widgets/MidiSourceGrid.h"
 #include "ui/widgets/NoiseStrip.h"
 #include "ui/widgets/OscCard.h"
 #include "ui/widgets/SubStrip.h"
 #include "ui/widgets/VoiceFilterPanel.h"
 
-#include <BinaryData.h>
-
 #include <functional>
 #include <memory>
 
 using namespace vantles::ui;
+using vantles::gallery::soundPanels::loadFactoryPreset;
+using vantles::gallery::soundPanels::settle;
 
 namespace
 {
 using MakePanel = std::function<std::unique_ptr<juce::Component> (VantlesAudioProcessor&)>;
-
-void loadFactoryPreset (VantlesAudioProcessor& processor, const char* resourceName)
-{
-    auto size = 0;
-    const auto* data = BinaryData::getNamedResource (resourceName, size);
-    jassert (data != nullptr);
-
-    if (const auto document = juce::parseXML (juce::String::fromUTF8 (data, size)))
-        processor.applyPresetState (*document);
-}
-
-// Builds the scope's preview and the response curves the way their timers would on screen.
-void settle (juce::Component& panel)
-{
-    ParameterWatch::deliverPendingChanges();
-
-    if (auto* filter = dynamic_cast<widgets::VoiceFilterPanel*> (&panel))
-    {
-        auto& scope = *filter->scope;
-        const auto x = (float) (scope.getWidth() - 16) + 8.0f - 148.0f + 24.0f + 96.0f;
-        const auto now = juce::Time::getCurrentTime();
-        scope.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, 22.0f }, {}, 1.0f,
-                                           0.0f, 0.0f, 0.0f, 0.0f, &scope, &scope, now, { x, 22.0f }, now, 1, false));
-        scope.timerCallback();
-        filter->responseStrip->timerCallback();
-    }
-
-    if (auto* osc = dynamic_cast<widgets::OscCard*> (&panel))
-        osc->dcwEnvelope->timerCallback();
-}
 
 /** Paints the panel at the size, in the default sound and, when a preset is named, after that preset is loaded.
     With openedAfterPreset the panel is made after the load, as when the editor opens on that sound. */
@@ -105,9 +79,15 @@ static vantles::gallery::Section
                       writePanel (w, "noise-strip-wide", withState<widgets::NoiseStrip>(), 400, 52, "tide_xml");
                       writePanel (w, "filter-panel", filter, 568, 500, "mover_xml");
                       writePanel (w, "drive-card", withState<widgets::DriveCard>(), 568, 60, "foldback_xml");
+                      writePanel (w, "lfo-card", withState<widgets::LfoCard>(), 220, 204, "wob_xml");
+                      writePanel (w, "envelope-sources", withState<widgets::EnvelopeSourceList>(), 220, 128,
+                                  "knock_xml");
+                      writePanel (w, "midi-sources", withState<widgets::MidiSourceGrid>(), 220, 128, "pressure_xml");
 
                       writePanel (w, "osc1-card-clipped", oscCard (1), 200, 150);
                       writePanel (w, "drive-card-clipped", withState<widgets::DriveCard>(), 300, 40);
+                      writePanel (w, "lfo-card-clipped", withState<widgets::LfoCard>(), 150, 130);
+                      writePanel (w, "midi-sources-clipped", withState<widgets::MidiSourceGrid>(), 140, 80);
                       writePanel (w, "noise-strip-clipped", withState<widgets::NoiseStrip>(), 120, 30);
                       writePanel (w, "filter-panel-clipped", filter, 360, 330);
                   });

@@ -191,3 +191,27 @@ TEST (NoiseStripWithoutParameters, SelectsRefreshesAndRoutesNothing)
     EXPECT_TRUE (strip.colourCells[0]->getToggleState()) << "a missing choice reads as index 0";
     EXPECT_FLOAT_EQ (strip.routingBar->getValue(), 0.0f);
 }
+
+TEST_F (NoiseStripTest, RoutingFromAnotherThreadReachesTheBarOnTheMessageThread)
+{
+    EXPECT_EQ (vantles::test::setOnOtherThread (parameter ("noiseRouting"), 0.8f), 0) << "the listener only flags";
+    EXPECT_FLOAT_EQ (strip.routingBar->getValue(), 0.0f);
+    ParameterWatch::deliverPendingChanges();
+    EXPECT_FLOAT_EQ (strip.routingBar->getValue(), 0.8f);
+}
+
+TEST (NoiseStripLifetime, ChangesPendingWhenTheStripGoesAreDropped)
+{
+    VantlesAudioProcessor processor;
+
+    {
+        NoiseStrip strip (processor.apvts);
+        vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseColour"), 1.0f);
+        vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseRouting"), 0.5f);
+    }
+
+    ParameterWatch::deliverPendingChanges();
+    vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseColour"), 2.0f);
+    ParameterWatch::deliverPendingChanges();
+    EXPECT_EQ (juce::roundToInt (vantles::test::plain (processor, "noiseColour")), 2);
+}

@@ -150,3 +150,16 @@ TEST_F (OscCardTest, KnobsFollowTheirParametersAndTakeSources)
         EXPECT_GT (knob->createContextMenu().getNumItems(), 3) << "the wired menu";
     }
 }
+
+TEST (OscCardLifetime, AWaveChangePendingWhenTheCardGoesIsDropped)
+{
+    VantlesAudioProcessor processor;
+
+    {
+        OscCard card (processor, 1);
+        vantles::test::setOnOtherThread (vantles::test::parameter (processor, "osc1Wave"), 4.0f);
+    }
+
+    ParameterWatch::deliverPendingChanges();
+    EXPECT_EQ (juce::roundToInt (vantles::test::plain (processor, "osc1Wave")), 4);
+}
