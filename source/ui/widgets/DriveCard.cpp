@@ -28,15 +28,8 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& state)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<DriveCard>())
 {
-    const char* modeNames[] = { "SOFT", "DIODE", "FOLD" };
-
-    for (int k = 0; k < (int) modeCells.size(); ++k)
-    {
-        auto& cell = modeCells[(size_t) k];
-        cell = std::make_unique<SegCell> (modeNames[k]);
-        choiceCells::setUp (*cell, radioGroupId, k, [this] (int index) { selectMode (index); });
-        addAndMakeVisible (*cell);
-    }
+    choiceCells::buildTextCells (*this, modeCells, { "SOFT", "DIODE", "FOLD" }, radioGroupId,
+                                 [this] (int index) { selectMode (index); });
 
     thumbnail = std::make_unique<DriveThumbnail> (apvts);
     enabledChip = std::make_unique<ValueChip> (apvts, "driveEnabled", "ON");

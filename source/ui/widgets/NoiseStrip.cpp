@@ -79,15 +79,8 @@ NoiseStrip::NoiseStrip (juce::AudioProcessorValueTreeState& state)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<NoiseStrip>())
 {
-    const char* colourLetters[] = { "W", "P", "B" };
-
-    for (int k = 0; k < (int) colourCells.size(); ++k)
-    {
-        auto& cell = colourCells[(size_t) k];
-        cell = std::make_unique<SegCell> (colourLetters[k]);
-        choiceCells::setUp (*cell, radioGroupId, k, [this] (int index) { selectColour (index); });
-        addAndMakeVisible (*cell);
-    }
+    choiceCells::buildTextCells (*this, colourCells, { "W", "P", "B" }, radioGroupId,
+                                 [this] (int index) { selectColour (index); });
 
     routingBar = std::make_unique<RoutingBar> (*this);
     addAndMakeVisible (*routingBar);

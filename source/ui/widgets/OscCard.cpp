@@ -29,13 +29,9 @@ OscCard::OscCard (VantlesAudioProcessor& processor, int index)
     , prefix ("osc" + juce::String (index))
     , radioGroupId (choiceCells::nextRadioGroupId<OscCard>())
 {
-    for (int k = 0; k < numWaveCells; ++k)
-    {
-        auto& cell = waveCells[(size_t) k];
-        cell = std::make_unique<WaveCell> (k);
-        choiceCells::setUp (*cell, radioGroupId, k, [this] (int wave) { selectWave (wave); });
-        addAndMakeVisible (*cell);
-    }
+    choiceCells::build (
+        *this, waveCells, radioGroupId, [] (int wave) { return std::make_unique<WaveCell> (wave); },
+        [this] (int wave) { selectWave (wave); });
 
     dcwEnvelope = std::make_unique<AdsrRow> (
         apvts.getParameter (prefix + "DcwAttack"), apvts.getParameter (prefix + "DcwDecay"),

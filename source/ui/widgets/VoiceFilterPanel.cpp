@@ -34,15 +34,8 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, V
     addAndMakeVisible (*scope);
     addAndMakeVisible (*responseStrip);
 
-    const char* modelNames[] = { "LADDER", "ACID", "SVF", "PHASE" };
-
-    for (int k = 0; k < (int) modelCells.size(); ++k)
-    {
-        auto& cell = modelCells[(size_t) k];
-        cell = std::make_unique<SegCell> (modelNames[k]);
-        choiceCells::setUp (*cell, radioGroupId, k, [this] (int index) { selectModel (index); });
-        addAndMakeVisible (*cell);
-    }
+    choiceCells::buildTextCells (*this, modelCells, { "LADDER", "ACID", "SVF", "PHASE" }, radioGroupId,
+                                 [this] (int index) { selectModel (index); });
 
     enabledChip = std::make_unique<ValueChip> (apvts, "filterEnabled", "ON");
     cutoffChip = std::make_unique<ValueChip> (apvts, "filterCutoff", "CUTOFF");
