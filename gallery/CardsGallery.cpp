@@ -78,7 +78,7 @@ static vantles::gallery::Section
                       writePanel (w, "noise-strip", withState<widgets::NoiseStrip>(), 280, 52, "tide_xml");
                       writePanel (w, "noise-strip-wide", withState<widgets::NoiseStrip>(), 400, 52, "tide_xml");
                       writePanel (w, "filter-panel", filter, 568, 500, "mover_xml");
-                      writePanel (w, "drive-card", withState<widgets::DriveCard>(), 568, 60, "foldback_xml");
+                      writePanel (w, "drive-card", withState<widgets::DriveCard>(), 568, 60, "folded_horn_xml");
                       writePanel (w, "lfo-card", withState<widgets::LfoCard>(), 220, 204, "wob_xml");
                       writePanel (w, "envelope-sources", withState<widgets::EnvelopeSourceList>(), 220, 128,
                                   "knock_xml");
