@@ -3,6 +3,7 @@
 #include "WidgetInspector.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
+#include "ui/SingleCanvasView.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/DriveThumbnail.h"
 #include "ui/widgets/KnobWidget.h"
@@ -82,4 +83,28 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     EXPECT_EQ (WidgetInspector::shownText (rateChip), "1/4");
     EXPECT_NEAR (envelope.getKnob (2).getValue(), 0.25, 1.0e-6);
     EXPECT_EQ (cutoffChip.getNumChildComponents(), 0);
+}
+
+TEST (ControlsOnTheAudioThread, WithTheWholeCanvasOpenEveryParameterMovesWithoutAllocating)
+{
+    VantlesAudioProcessor processor;
+    prepare (processor);
+    vantles::ui::views::SingleCanvasView canvas (processor);
+    canvas.setSize (1100, 568);
+
+    for (auto* automated : processor.getParameters())
+    {
+        SCOPED_TRACE (automated->getName (64));
+        const auto target = automated->getValue() < 0.5f ? 0.9f : 0.1f;
+        EXPECT_EQ (allocationsOnAudioThread ([&] { automated->setValueNotifyingHost (target); }), 0);
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    EXPECT_EQ (allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); }), 0);
+
+    ParameterWatch::deliverPendingChanges();
+    ASSERT_EQ (juce::roundToInt (plain (processor, "osc1Wave")), 7);
+    EXPECT_TRUE (canvas.osc1Card->waveCells[7]->getToggleState()) << "the panels follow once delivered";
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AllocationGuard.h"
 #include "processor/VantlesAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace vantles::test
@@ -83,6 +85,22 @@ inline void setPlain (VantlesAudioProcessor& processor, const juce::String& id, 
 {
     auto& p = parameter (processor, id);
     p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
+
+/** Sets the parameter's plain value on a thread of its own, as host automation on the audio thread would; returns the
+    number of allocations that thread made. */
+inline int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    auto allocations = -1;
+    std::thread audio (
+        [&]
+        {
+            AllocationGuard guard;
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+            allocations = guard.getCount();
+        });
+    audio.join();
+    return allocations;
 }
 
 inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description)
