@@ -37,15 +37,15 @@ struct NoiseStripTest : ::testing::Test
 };
 } // namespace
 
-TEST_F (NoiseStripTest, LayoutAtTheCanvasWidthLeavesTheRoutingBarNoRoom)
+TEST_F (NoiseStripTest, AtTheCanvasWidthTheKnobGivesWayToTheRoutingBar)
 {
     vantles::test::expectLayout ({
         { "white", *strip.colourCells[0], { 72, 10, 24, 32 } },
         { "pink", *strip.colourCells[1], { 100, 10, 24, 32 } },
         { "brown", *strip.colourCells[2], { 128, 10, 24, 32 } },
         { "level chip", *strip.levelChip, { 208, 16, 64, 20 } },
-        { "level knob", *strip.levelKnob, { 148, 0, 52, 52 } },
-        { "routing bar", *strip.routingBar, { 160, 18, 0, 16 } },
+        { "level knob", *strip.levelKnob, {} },
+        { "routing bar", *strip.routingBar, { 160, 18, 40, 16 } },
     });
 }
 
@@ -69,7 +69,7 @@ TEST_F (NoiseStripTest, TooSmallClipsAndNeverScales)
         { "white", *strip.colourCells[0], { 72, 8, 20, 14 } },
         { "pink", *strip.colourCells[1], { 92, 8, 0, 14 } },
         { "level chip", *strip.levelChip, { 92, 8, 0, 14 } },
-        { "level knob", *strip.levelKnob, { 40, -11, 52, 52 } },
+        { "level knob", *strip.levelKnob, {} },
         { "routing bar", *strip.routingBar, { 92, 8, 0, 14 } },
     });
 }

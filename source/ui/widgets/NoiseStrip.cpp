@@ -24,6 +24,13 @@ namespace
     constexpr int knobSide = 52;
     constexpr int barHeight = 16;
     constexpr int gap = 8;
+    constexpr int minimumBarWidth = 40;
+
+    // The two end labels with the bar's 4-pixel insets and a gap between them.
+    int widthForBothLabels()
+    {
+        return fonts::textWidth (6, "PRE") + fonts::textWidth (6, "POST") + 12;
+    }
 } // namespace
 
 NoiseStrip::RoutingBar::RoutingBar (NoiseStrip& ownerStrip)
@@ -61,6 +68,14 @@ void NoiseStrip::RoutingBar::paint (juce::Graphics& g)
     g.setColour (palette::text);
     g.setFont (fonts::makeFont (fonts::spec (6)));
     const juce::Rectangle<float> labels (4.0f, 0.0f, w - 8.0f, h);
+
+    // A bar too short for both labels names only the end the routing leans to.
+    if (getWidth() < widthForBothLabels())
+    {
+        g.drawText (fonts::styledText (6, value < 0.5f ? "PRE" : "POST"), labels, juce::Justification::centred, false);
+        return;
+    }
+
     g.drawText (fonts::styledText (6, "PRE"), labels, juce::Justification::centredLeft, false);
     g.drawText (fonts::styledText (6, "POST"), labels, juce::Justification::centredRight, false);
 }
@@ -158,9 +173,17 @@ void NoiseStrip::resized()
     levelChip->setBounds (panelFrame::centredIn (row.removeFromRight (chipWidth), chipWidth, chipHeight));
     row.removeFromRight (gap);
 
-    // The knob keeps its size; a short slot only moves it.
-    const auto knobRight = row.removeFromRight (knobSlot).getRight();
-    levelKnob->setBounds (knobRight - knobSide, knobTop, knobSide, knobSide);
+    // The bar is the only control of the routing while the knob repeats the chip, so on a short row the knob gives
+    // way before the bar shrinks below its minimum. The knob keeps its size; a short slot only moves it.
+    if (row.getWidth() - knobSlot >= minimumBarWidth)
+    {
+        const auto knobRight = row.removeFromRight (knobSlot).getRight();
+        levelKnob->setBounds (knobRight - knobSide, knobTop, knobSide, knobSide);
+    }
+    else
+    {
+        levelKnob->setBounds ({});
+    }
 
     routingBar->setBounds (panelFrame::centredIn (row, row.getWidth(), barHeight));
 }
