@@ -356,3 +356,21 @@ TEST_F (Knob, TheValueArcTurnsHotWhilePressed)
     EXPECT_TRUE (near (arcTop(), palette::hot, 40)) << arcTop().toDisplayString (true);
     knob.mouseUp (mouseAt (knob, {28.0f, 28.0f}, {}));
 }
+
+TEST_F (Knob, TheRingFollowsRoutingsMadeElsewhereOnTheMessageThreadOnly)
+{
+    wire();
+    ASSERT_FALSE (knob.isModulated());
+
+    // A preset or the host routes the LFO to the cutoff from another thread.
+    setOnOtherThread (parameter (processor, "mod2Dest"), (float) cutoffDestination);
+    setOnOtherThread (parameter (processor, "mod2Source"), 5.0f);
+    EXPECT_FALSE (knob.isModulated()) << "nothing changes before the message thread delivers";
+
+    vantles::ui::ParameterWatch::deliverPendingChanges();
+    EXPECT_TRUE (knob.isModulated());
+
+    setPlain (processor, "mod2Source", 0.0f);
+    vantles::ui::ParameterWatch::deliverPendingChanges();
+    EXPECT_FALSE (knob.isModulated());
+}

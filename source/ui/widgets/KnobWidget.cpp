@@ -177,6 +177,16 @@ void KnobWidget::setRevealHandler (std::function<void()> handler)
     onRevealInMatrix = std::move (handler);
 }
 
+void KnobWidget::followModulation (const std::vector<juce::AudioProcessorParameter*>& slotParameters,
+                                   std::function<bool()> isRouted)
+{
+    modulationWatches.clear();
+    auto refresh = [this, isRouted = std::move (isRouted)] { setModulated (isRouted()); };
+
+    for (auto* parameter : slotParameters)
+        modulationWatches.push_back (std::make_unique<ParameterWatch> (*parameter, refresh));
+}
+
 void KnobWidget::PulseTimer::timerCallback()
 {
     // The processor took the controller, or another control started learning.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ui/ParameterWatch.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vantles::ui::widgets
 {
@@ -37,6 +41,10 @@ public:
     /** Asked on every pulse whether the learn still waits for a controller; the pulse stops once it does not. */
     void setLearnPendingQuery (std::function<bool()> query);
     void setRevealHandler (std::function<void()> handler);
+    /** Keeps the ring in step with the matrix: after any of these parameters changes, on whichever thread, the knob
+        asks whether its destination is routed and repaints on the message thread. */
+    void followModulation (const std::vector<juce::AudioProcessorParameter*>& slotParameters,
+                           std::function<bool()> isRouted);
 
     bool isModulated() const noexcept { return modulated; }
     bool isLearning() const noexcept { return learning; }
@@ -132,6 +140,7 @@ private:
     std::function<bool()> learnPending;
     std::function<void()> onRevealInMatrix;
     PulseTimer pulseTimer{*this};
+    std::vector<std::unique_ptr<ParameterWatch>> modulationWatches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobWidget)
 };

@@ -66,6 +66,16 @@ void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, cons
 
     knob.setLearnPendingQuery ([&processor, paramId] { return processor.isLearning (paramId); });
 
+    // Presets, automation and the matrix's own rows change routings too: the ring and its amount follow them.
+    std::vector<juce::AudioProcessorParameter*> slotParameters;
+
+    for (int slot = 1; slot <= numSlots; ++slot)
+        for (const auto& id : { sourceParameterId (slot), destinationParameterId (slot), amountParameterId (slot) })
+            if (auto* parameter = state.getParameter (id))
+                slotParameters.push_back (parameter);
+
+    knob.followModulation (slotParameters, [&state, destination] { return slotForDestination (state, destination) > 0; });
+
     knob.setRevealHandler (
         [destination]
         {
