@@ -477,8 +477,8 @@ TEST (VoiceEngine, DerivedLengthsAndCoefficients)
             EXPECT_EQ (length, c.fadeLength);
 
         EXPECT_EQ (e.fadeInLength, c.fadeIn);
-        EXPECT_NEAR (e.mixDcBlockerLeft.coefficient, c.mixCoefficient, 1.0e-7f);
-        EXPECT_NEAR (e.outputDcBlockerRight.coefficient, c.outputCoefficient, 1.0e-7f);
+        EXPECT_NEAR (e.mixDcBlocker.coefficient, c.mixCoefficient, 1.0e-7f);
+        EXPECT_NEAR (e.outputDcBlocker.coefficient, c.outputCoefficient, 1.0e-7f);
 
         auto& smoother = e.smoothed.osc1Gain;
         smoother.setTargetValue (0.5f);

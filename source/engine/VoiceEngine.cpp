@@ -41,12 +41,12 @@ std::pair<float, float> stepPair (Oscillator& left, Oscillator& right) noexcept
     return { value, right.nextSample() };
 }
 
-float driveBlend (DriveStage& stage, float x, float mix, float makeup) noexcept
+Lanes driveBlend (StereoDriveStage& stage, Lanes x, float mix, float makeup) noexcept
 {
     return x + mix * (makeup * stage.process (x) - x);
 }
 
-float filterBlend (FilterStage& stage, float x, float mix) noexcept
+Lanes filterBlend (StereoFilterStage& stage, Lanes x, float mix) noexcept
 {
     return x + mix * (stage.process (x) - x);
 }
@@ -153,11 +153,11 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     osc2Left.driftState = 0xB1B1B1B1;
     osc2Right.driftState = 0xB2B2B2B2;
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->prepare (oversampledRate);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->prepare (oversampledRate);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->prepare (oversampledRate);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->prepare (oversampledRate);
 
     const auto fadeLength = std::max (1, static_cast<int> (oversampledRate * 0.005 + 0.5));
 
@@ -174,10 +174,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     osc2Left.syncPartner = &osc1Left;
     osc2Right.syncPartner = &osc1Right;
 
-    mixDcBlockerLeft.prepare (oversampledRate, 30.0f);
-    mixDcBlockerRight.prepare (oversampledRate, 30.0f);
-    outputDcBlockerLeft.prepare (newSampleRate, 10.0f);
-    outputDcBlockerRight.prepare (newSampleRate, 10.0f);
+    mixDcBlocker.prepare (oversampledRate, 30.0f);
+    outputDcBlocker.prepare (newSampleRate, 10.0f);
 
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (newSampleRate);
@@ -307,8 +305,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
             const auto mL = nL * c.noisePre + (switches.ring ? (o1L * c.osc1Gain) * (o2L * c.osc2Gain) : o1L * c.osc1Gain + o2L * c.osc2Gain);
             const auto mR = nR * c.noisePre + (switches.ring ? (o1R * c.osc1Gain) * (o2R * c.osc2Gain) : o1R * c.osc1Gain + o2R * c.osc2Gain);
-            const auto dL = mixDcBlockerLeft.process (mL);
-            const auto dR = mixDcBlockerRight.process (mR);
+            const auto d = mixDcBlocker.process (stereo (mL, mR));
+            const auto dL = d[leftLane];
+            const auto dR = d[rightLane];
 
             auto [u, t] = subWeights (subRouting);
 
@@ -336,36 +335,30 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         for (int k = 0; k < 2; ++k)
         {
             const auto index = static_cast<size_t> (2 * j + k);
-            const auto iL = upLeft[index];
-            const auto iR = upRight[index];
-            float cL, cR;
+            const auto in = stereo (upLeft[index], upRight[index]);
+            Lanes out;
 
             if (positionFadeRemaining > 0)
             {
                 const auto fade = equalPowerFadeGains (positionFadeRemaining, positionFadeLength);
-                cL = fade.previous * processChain (c, previousDrivePosition, driveLeft, filterLeft, iL)
-                   + fade.current * processChain (c, drivePosition, driveLeftAlt, filterLeftAlt, iL);
-                cR = fade.previous * processChain (c, previousDrivePosition, driveRight, filterRight, iR)
-                   + fade.current * processChain (c, drivePosition, driveRightAlt, filterRightAlt, iR);
+                out = fade.previous * processChain (c, previousDrivePosition, drive, filter, in)
+                    + fade.current * processChain (c, drivePosition, driveAlt, filterAlt, in);
 
                 // The stages that ran the new order carry on as the primary ones.
                 if (--positionFadeRemaining == 0)
                 {
-                    std::swap (driveLeft, driveLeftAlt);
-                    std::swap (filterLeft, filterLeftAlt);
-                    std::swap (driveRight, driveRightAlt);
-                    std::swap (filterRight, filterRightAlt);
+                    std::swap (drive, driveAlt);
+                    std::swap (filter, filterAlt);
                     previousDrivePosition = drivePosition;
                 }
             }
             else
             {
-                cL = processChain (c, drivePosition, driveLeft, filterLeft, iL);
-                cR = processChain (c, drivePosition, driveRight, filterRight, iR);
+                out = processChain (c, drivePosition, drive, filter, in);
             }
 
-            upLeft[index] = cL + subPostLeft[index];
-            upRight[index] = cR + subPostRight[index];
+            upLeft[index] = out[leftLane] + subPostLeft[index];
+            upRight[index] = out[rightLane] + subPostRight[index];
         }
     }
 
@@ -388,8 +381,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             --fadeInRemaining;
         }
 
-        const auto l = outputDcBlockerLeft.process (left[j] + noisePostLeft[jj]);
-        const auto r = outputDcBlockerRight.process (right[j] + noisePostRight[jj]);
+        const auto blocked = outputDcBlocker.process (stereo (left[j] + noisePostLeft[jj], right[j] + noisePostRight[jj]));
+        const auto l = blocked[leftLane];
+        const auto r = blocked[rightLane];
 
         if (numChannels >= 2)
         {
@@ -438,9 +432,9 @@ void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
     // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
     // the secondary stages stand still; the first sample of a fade brings them up to date before they run.
     CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
-    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
-    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
-    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
+    StereoDriveStage* const drives[] = { &drive, &driveAlt };
+    StereoFilterStage* const filters[] = { &filter, &filterAlt };
+    const auto stagesInUse = positionFadeRemaining > 0 ? 2 : 1;
 
     for (int i = 0; i < stagesInUse; ++i)
     {
@@ -450,12 +444,13 @@ void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
     }
 }
 
-float VoiceEngine::processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept
+Lanes VoiceEngine::processChain (const ControlValues& c, int position, StereoDriveStage& driveStage,
+                                 StereoFilterStage& filterStage, Lanes x) noexcept
 {
     if (position == 1)
-        return driveBlend (drive, filterBlend (filter, x, c.filterMix), c.driveMix, c.driveMakeup);
+        return driveBlend (driveStage, filterBlend (filterStage, x, c.filterMix), c.driveMix, c.driveMakeup);
 
-    return filterBlend (filter, driveBlend (drive, x, c.driveMix, c.driveMakeup), c.filterMix);
+    return filterBlend (filterStage, driveBlend (driveStage, x, c.driveMix, c.driveMakeup), c.filterMix);
 }
 
 void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept

@@ -190,13 +190,14 @@ public:
 
     PdOscillator osc1Left, osc1Right, osc2Left, osc2Right;
     SubOscillator subLeft, subRight;
-    DcBlocker mixDcBlockerLeft, mixDcBlockerRight;
-    DcBlocker outputDcBlockerLeft, outputDcBlockerRight;
-    DriveStage driveLeft, driveRight;
-    FilterStage filterLeft, filterRight;
+    // Each stage pair runs its left and right side in the lanes of one stage.
+    StereoDcBlocker mixDcBlocker;
+    StereoDcBlocker outputDcBlocker;
+    StereoDriveStage drive;
+    StereoFilterStage filter;
     NoiseSource noiseLeft, noiseRight;
-    DriveStage driveLeftAlt, driveRightAlt;
-    FilterStage filterLeftAlt, filterRightAlt;
+    StereoDriveStage driveAlt; // run beside the primary pair while the drive position changes
+    StereoFilterStage filterAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
     Lfo lfo;
@@ -254,7 +255,8 @@ private:
     void controlStep (int j) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
-    float processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
+    Lanes processChain (const ControlValues& c, int position, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
+                        Lanes x) noexcept;
     void applySourceChoices() noexcept;
     void resetPhases() noexcept;
     float shiftedPitch (int note) const noexcept;

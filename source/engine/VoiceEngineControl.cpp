@@ -105,7 +105,7 @@ void VoiceEngine::controlStep (int j) noexcept
 
     if (switches.autoMakeup && driveDb > 0.01f)
     {
-        const auto compensation = driveLeft.mode == 1 ? 0.55f : (driveLeft.mode == 2 ? 0.4f : 0.5f);
+        const auto compensation = drive.mode == 1 ? 0.55f : (drive.mode == 2 ? 0.4f : 0.5f);
         makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
     }
 
@@ -260,11 +260,11 @@ void VoiceEngine::applyBlockChoices() noexcept
     const auto driveMode = readIndex (p.driveMode);
     const auto filterModel = readIndex (p.filterModel);
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->selectMode (driveMode);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->selectMode (driveMode);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->selectModel (filterModel);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->selectModel (filterModel);
 
     if (const auto position = readIndex (p.drivePosition); position != drivePosition)
     {
@@ -297,11 +297,11 @@ void VoiceEngine::applyAllChoices() noexcept
     const auto driveMode = readIndex (p.driveMode);
     const auto filterModel = readIndex (p.filterModel);
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->jumpToMode (driveMode);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->jumpToMode (driveMode);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->jumpToModel (filterModel);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->jumpToModel (filterModel);
 
     drivePosition = previousDrivePosition = readIndex (p.drivePosition);
     subRouting = previousSubRouting = readIndex (p.subRouting);
