@@ -113,23 +113,30 @@ inline Lanes fastSin (Lanes x) noexcept
     return narrow (cosOfTurns (widen (x) * inverseTwoPi - 0.25));
 }
 
-/** cos (2 pi t) of a phase t in turns, in single precision throughout: t is reduced to its distance u from the
-    nearest whole turn, and cos (2 pi u) = -sin (2 pi (u - 1/4)) comes from the Taylor series of sine to x^13 on
-    ±pi/2, whose remainder (7e-10) lies far below the float rounding. For the oscillators, which evaluate it for four
-    lanes at once. */
+/** cos (2 pi t) of a phase t in turns, in single precision throughout, within one ulp or so: t is split exactly
+    into whole quarter turns and a rest r within ±1/8 turn, where the Taylor series of cos (2 pi r) to r^10 or of
+    sin (2 pi r) to r^9 (its leading coefficient 2 pi split in two floats) leaves a remainder far below the float
+    rounding; the quarter turns pick the series and the sign. For the oscillators, which evaluate it for both sides of
+    a pair at once. */
 template <typename Value>
 Value fastCosOfTurns (Value t) noexcept
 {
     constexpr float shifter = 12582912.0f; // 1.5 * 2^23: its addition rounds to a whole number
-    constexpr float twoPi = 6.2831855f;
-    // sin (x) / x in powers of x^2.
-    constexpr float s1 = -1.0f / 6.0f, s2 = 1.0f / 120.0f, s3 = -1.0f / 5040.0f, s4 = 1.0f / 362880.0f;
-    constexpr float s5 = -1.0f / 39916800.0f, s6 = 1.0f / 6227020800.0f;
+    constexpr float twoPiHigh = 6.28318548f, twoPiLow = -1.7484556e-7f;
+    // (2 pi)^n / n! with alternating signs.
+    constexpr float s3 = -41.3417022f, s5 = 81.6052493f, s7 = -76.7058598f, s9 = 42.0586939f;
+    constexpr float c2 = -19.7392088f, c4 = 64.939394f, c6 = -85.4568172f, c8 = 60.2446414f, c10 = -26.4262568f;
 
-    const auto u = magnitude (t - ((t + shifter) - shifter));
-    const auto x = (u - 0.25f) * twoPi;
-    const auto x2 = x * x;
-    return -x * (1.0f + x2 * (s1 + x2 * (s2 + x2 * (s3 + x2 * (s4 + x2 * (s5 + x2 * s6))))));
+    const auto quarterTurns = (4.0f * t + shifter) - shifter;
+    const auto r = t - 0.25f * quarterTurns;
+    const auto r2 = r * r;
+    const auto sine = r * twoPiHigh + r * (twoPiLow + r2 * (s3 + r2 * (s5 + r2 * (s7 + r2 * s9))));
+    const auto cosine = 1.0f + r2 * (c2 + r2 * (c4 + r2 * (c6 + r2 * (c8 + r2 * c10))));
+
+    // Quarter turns 0 to 3 give cos, -sin, -cos, sin of the rest.
+    const auto quadrant = toInteger (quarterTurns) & 3;
+    const auto value = select ((quadrant & 1) != 0, sine, cosine);
+    return select (((quadrant + 1) & 2) != 0, -value, value);
 }
 
 /** sin (2 pi t) of a phase in turns, the same way. */

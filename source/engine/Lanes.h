@@ -56,6 +56,17 @@ inline bool anyOf (LaneMask m) noexcept
 
 // The scalar forms beside the lane forms, so that one body serves both.
 
+/** a where b does not hold. */
+inline bool andNot (bool a, bool b) noexcept
+{
+    return a && ! b;
+}
+
+inline LaneMask andNot (LaneMask a, LaneMask b) noexcept
+{
+    return a & ~b;
+}
+
 inline float select (bool condition, float whenTrue, float whenFalse) noexcept
 {
     return condition ? whenTrue : whenFalse;
@@ -126,6 +137,17 @@ inline Lanes floorLanes (Lanes x) noexcept
 {
     const auto truncated = __builtin_convertvector (__builtin_convertvector (x, LaneMask), Lanes);
     return select (x < truncated, truncated - 1.0f, truncated);
+}
+
+/** Whole numbers held in floats, converted to integers lane by lane. */
+inline std::int32_t toInteger (float x) noexcept
+{
+    return static_cast<std::int32_t> (x);
+}
+
+inline LaneMask toInteger (Lanes x) noexcept
+{
+    return __builtin_convertvector (x, LaneMask);
 }
 
 /** The left and right lane widened to double, and back. */

@@ -25,22 +25,6 @@ std::pair<float, float> subWeights (int routing) noexcept
     return routing == 1 ? std::pair { 0.0f, 1.0f } : std::pair { 1.0f, 0.0f };
 }
 
-/** Steps the left and right oscillator of a pair; when both are in the same state (no drift, no detune) the right
-    side takes over the left side's step instead of computing the same one again. */
-template <typename Oscillator>
-std::pair<float, float> stepPair (Oscillator& left, Oscillator& right) noexcept
-{
-    if (right.isInStepWith (left))
-    {
-        const auto value = left.nextSample();
-        right.followStep (left);
-        return { value, value };
-    }
-
-    const auto value = left.nextSample();
-    return { value, right.nextSample() };
-}
-
 Lanes driveBlend (StereoDriveStage& stage, Lanes x, float mix, float makeup) noexcept
 {
     return x + mix * (makeup * stage.process (x) - x);
@@ -137,21 +121,16 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     const auto oversampledRate = 2.0 * newSampleRate;
     const auto capacity = std::max (64, maximumBlockSize);
 
-    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
+    for (auto* osc : { &osc1, &osc2 })
         osc->prepare (oversampledRate);
 
-    for (auto* sub : { &subLeft, &subRight })
-    {
-        sub->sampleRate = oversampledRate;
-        sub->inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
-        sub->phase = 0.0f;
-        sub->increment = 0.0f;
-    }
+    sub.sampleRate = oversampledRate;
+    sub.inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
+    sub.phase = Lanes {};
+    sub.increment = Lanes {};
 
-    osc1Left.driftState = 0xA1A1A1A1;
-    osc1Right.driftState = 0xA2A2A2A2;
-    osc2Left.driftState = 0xB1B1B1B1;
-    osc2Right.driftState = 0xB2B2B2B2;
+    osc1.driftState = { 0xA1A1A1A1, 0xA2A2A2A2 };
+    osc2.driftState = { 0xB1B1B1B1, 0xB2B2B2B2 };
 
     for (auto* stage : { &drive, &driveAlt })
         stage->prepare (oversampledRate);
@@ -169,10 +148,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     noiseLeft.prepare (newSampleRate, NoiseSource::leftSeed);
     noiseRight.prepare (newSampleRate, NoiseSource::rightSeed);
 
-    osc1Left.syncPartner = &osc2Left;
-    osc1Right.syncPartner = &osc2Right;
-    osc2Left.syncPartner = &osc1Left;
-    osc2Right.syncPartner = &osc1Right;
+    osc1.syncPartner = &osc2;
+    osc2.syncPartner = &osc1;
 
     mixDcBlocker.prepare (oversampledRate, 30.0f);
     outputDcBlocker.prepare (newSampleRate, 10.0f);
@@ -187,8 +164,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     for (auto* values : { &gainPerSample, &noisePostLeft, &noisePostRight })
         values->assign (static_cast<size_t> (capacity), 0.0f);
 
-    for (auto* values : { &subPostLeft, &subPostRight })
-        values->assign (2 * static_cast<size_t> (capacity), 0.0f);
+    for (auto* values : { &mixed, &subPost })
+        values->assign (2 * static_cast<size_t> (capacity), Lanes {});
 
     controlFrames.assign (static_cast<size_t> (capacity), ControlValues {});
 
@@ -295,19 +272,13 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
         for (int k = 0; k < 2; ++k)
         {
-            const auto [o1L, o1R] = stepPair (osc1Left, osc1Right);
-            const auto [o2L, o2R] = stepPair (osc2Left, osc2Right);
-            const auto [subValueL, subValueR] = stepPair (subLeft, subRight);
-            const auto sL = subValueL * c.subGain;
-            const auto sR = subValueR * c.subGain;
-            const auto nL = noiseLeft.nextSample();
-            const auto nR = noiseRight.nextSample();
+            const auto o1 = osc1.nextSample();
+            const auto o2 = osc2.nextSample();
+            const auto s = sub.nextSample() * c.subGain;
+            const auto n = stereo (noiseLeft.nextSample(), noiseRight.nextSample());
 
-            const auto mL = nL * c.noisePre + (switches.ring ? (o1L * c.osc1Gain) * (o2L * c.osc2Gain) : o1L * c.osc1Gain + o2L * c.osc2Gain);
-            const auto mR = nR * c.noisePre + (switches.ring ? (o1R * c.osc1Gain) * (o2R * c.osc2Gain) : o1R * c.osc1Gain + o2R * c.osc2Gain);
-            const auto d = mixDcBlocker.process (stereo (mL, mR));
-            const auto dL = d[leftLane];
-            const auto dR = d[rightLane];
+            const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+            const auto d = mixDcBlocker.process (m);
 
             auto [u, t] = subWeights (subRouting);
 
@@ -320,10 +291,8 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             }
 
             const auto index = static_cast<size_t> (2 * j + k);
-            upLeft[index] = dL + u * sL;
-            upRight[index] = dR + u * sR;
-            subPostLeft[index] = t * sL;
-            subPostRight[index] = t * sR;
+            mixed[index] = d + u * s;
+            subPost[index] = t * s;
         }
     }
 
@@ -335,7 +304,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         for (int k = 0; k < 2; ++k)
         {
             const auto index = static_cast<size_t> (2 * j + k);
-            const auto in = stereo (upLeft[index], upRight[index]);
+            const auto in = mixed[index];
             Lanes out;
 
             if (positionFadeRemaining > 0)
@@ -357,8 +326,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
                 out = processChain (c, drivePosition, drive, filter, in);
             }
 
-            upLeft[index] = out[leftLane] + subPostLeft[index];
-            upRight[index] = out[rightLane] + subPostRight[index];
+            out += subPost[index];
+            upLeft[index] = out[leftLane];
+            upRight[index] = out[rightLane];
         }
     }
 
@@ -404,27 +374,17 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
 void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
 {
-    osc1Left.frequency = c.frequency;
-    osc1Right.frequency = c.frequency;
-    osc2Left.frequency = c.osc2LeftFrequency;
-    osc2Right.frequency = c.osc2RightFrequency;
-    subLeft.increment = c.subIncrement;
-    subRight.increment = c.subIncrement;
+    osc1.frequency = broadcast (c.frequency);
+    osc2.frequency = stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
+    sub.increment = broadcast (c.subIncrement);
 
-    osc1Left.dcwDepth = c.osc1Dcw;
-    osc1Right.dcwDepth = c.osc1Dcw;
-    osc2Left.dcwDepth = c.osc2Dcw;
-    osc2Right.dcwDepth = c.osc2Dcw;
-
-    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
-        osc->driftAmount = c.drift;
-
-    subLeft.dcwAmount = c.subDcw;
-    subRight.dcwAmount = c.subDcw;
-    osc1Left.pulseWidth = c.osc1PulseWidth;
-    osc1Right.pulseWidth = c.osc1PulseWidth;
-    osc2Left.pulseWidth = c.osc2PulseWidth;
-    osc2Right.pulseWidth = c.osc2PulseWidth;
+    osc1.dcwDepth = c.osc1Dcw;
+    osc2.dcwDepth = c.osc2Dcw;
+    osc1.driftAmount = c.drift;
+    osc2.driftAmount = c.drift;
+    sub.dcwAmount = broadcast (c.subDcw);
+    osc1.pulseWidth = c.osc1PulseWidth;
+    osc2.pulseWidth = c.osc2PulseWidth;
 }
 
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
@@ -490,15 +450,13 @@ void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept
     }
 
     if (! legato)
-        for (auto* envelope : { &osc1Left.dcwEnvelope, &osc1Right.dcwEnvelope, &osc2Left.dcwEnvelope, &osc2Right.dcwEnvelope,
-                                &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        for (auto* envelope : { &osc1.dcwEnvelope, &osc2.dcwEnvelope, &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
             envelope->noteOn();
 }
 
 void VoiceEngine::allNotesOff() noexcept
 {
-    for (auto* envelope : { &osc1Left.dcwEnvelope, &osc1Right.dcwEnvelope, &osc2Left.dcwEnvelope, &osc2Right.dcwEnvelope,
-                            &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+    for (auto* envelope : { &osc1.dcwEnvelope, &osc2.dcwEnvelope, &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->noteOff();
 
     released = true;
@@ -512,13 +470,9 @@ int VoiceEngine::getLatencySamples() const noexcept
 
 void VoiceEngine::resetPhases() noexcept
 {
-    osc1Left.phase = 0.0f;
-    osc1Right.phase = 0.0f;
-    const auto osc2Phase = frac ((readRaw (voiceParameters.osc2PhaseOffset) + osc2PhaseModulation) * 0.0027777778f);
-    osc2Left.phase = osc2Phase;
-    osc2Right.phase = osc2Phase;
-    subLeft.phase = 0.0f;
-    subRight.phase = 0.0f;
+    osc1.phase = Lanes {};
+    osc2.phase = broadcast (frac ((readRaw (voiceParameters.osc2PhaseOffset) + osc2PhaseModulation) * 0.0027777778f));
+    sub.phase = Lanes {};
     lfo.resetPhase (0.0f);
 }
 

@@ -188,9 +188,9 @@ public:
     // Built with the engine, so that the first note does not build it on the audio thread.
     const float* waveGains = waveNormalisationGains();
 
-    PdOscillator osc1Left, osc1Right, osc2Left, osc2Right;
-    SubOscillator subLeft, subRight;
-    // Each stage pair runs its left and right side in the lanes of one stage.
+    // Every pair runs its left and right side in the lanes of one unit.
+    StereoPdOscillator osc1, osc2;
+    StereoSubOscillator sub;
     StereoDcBlocker mixDcBlocker;
     StereoDcBlocker outputDcBlocker;
     StereoDriveStage drive;
@@ -241,7 +241,7 @@ public:
 
     juce::AudioBuffer<float> workBuffer;
     std::vector<float> gainPerSample, noisePostLeft, noisePostRight;
-    std::vector<float> subPostLeft, subPostRight; // the sub's after-filter share, per oversampled sample
+    std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
     ControlValues control; // the block's last control values

@@ -80,7 +80,7 @@ void VoiceEngine::controlStep (int j) noexcept
     c.frequency = f;
     c.osc2LeftFrequency = left;
     c.osc2RightFrequency = right;
-    c.subIncrement = f * 0.5f * subLeft.inverseSampleRate;
+    c.subIncrement = f * 0.5f * sub.inverseSampleRate;
     c.osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
     c.osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
     c.drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
@@ -208,15 +208,13 @@ void VoiceEngine::applyEnvelopeParameters() noexcept
     filterEnvelope.setParameters ({ smoothed.filterAttack.getCurrentValue(), smoothed.filterDecay.getCurrentValue(),
                                     smoothed.filterSustain.getCurrentValue(), smoothed.filterRelease.getCurrentValue() });
 
-    const auto osc1 = rawParameters (envelopeParameters[2]);
-    osc1Left.dcwEnvelope.setParameters (osc1);
-    osc1Right.dcwEnvelope.setParameters (osc1);
-    dcw1Envelope.setParameters (osc1);
+    const auto osc1Times = rawParameters (envelopeParameters[2]);
+    osc1.dcwEnvelope.setParameters (osc1Times);
+    dcw1Envelope.setParameters (osc1Times);
 
-    const auto osc2 = rawParameters (envelopeParameters[3]);
-    osc2Left.dcwEnvelope.setParameters (osc2);
-    osc2Right.dcwEnvelope.setParameters (osc2);
-    dcw2Envelope.setParameters (osc2);
+    const auto osc2Times = rawParameters (envelopeParameters[3]);
+    osc2.dcwEnvelope.setParameters (osc2Times);
+    dcw2Envelope.setParameters (osc2Times);
 }
 
 float VoiceEngine::waveGain (int wave) const noexcept
@@ -230,23 +228,12 @@ void VoiceEngine::applySourceChoices() noexcept
     const auto wave1 = readIndex (p.osc1Wave);
     const auto wave2 = readIndex (p.osc2Wave);
 
-    for (auto* osc : { &osc1Left, &osc1Right })
-    {
-        osc->wave = wave1;
-        osc->normalisationGain = waveGain (wave1);
-    }
-
-    for (auto* osc : { &osc2Left, &osc2Right })
-    {
-        osc->wave = wave2;
-        osc->normalisationGain = waveGain (wave2);
-    }
-
-    for (auto* sub : { &subLeft, &subRight })
-    {
-        sub->pdMode = readIndex (p.subMode);
-        sub->wave = readIndex (p.subWave);
-    }
+    osc1.wave = wave1;
+    osc1.normalisationGain = waveGain (wave1);
+    osc2.wave = wave2;
+    osc2.normalisationGain = waveGain (wave2);
+    sub.pdMode = readIndex (p.subMode);
+    sub.wave = readIndex (p.subWave);
 
     noiseLeft.colour = readIndex (p.noiseColour);
     noiseRight.colour = noiseLeft.colour;
@@ -287,12 +274,8 @@ void VoiceEngine::applyAllChoices() noexcept
     applyEnvelopeParameters();
 
     const auto& p = voiceParameters;
-    const auto sync1 = readRaw (p.syncOsc1) > 0.5f;
-    const auto sync2 = readRaw (p.syncOsc2) > 0.5f;
-    osc1Left.syncEnabled = sync1;
-    osc1Right.syncEnabled = sync1;
-    osc2Left.syncEnabled = sync2;
-    osc2Right.syncEnabled = sync2;
+    osc1.syncEnabled = readRaw (p.syncOsc1) > 0.5f;
+    osc2.syncEnabled = readRaw (p.syncOsc2) > 0.5f;
 
     const auto driveMode = readIndex (p.driveMode);
     const auto filterModel = readIndex (p.filterModel);
