@@ -191,6 +191,7 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     rateNormalisation = {};
     lastLfoArguments = {};
+    appliedCutoffHz = std::numeric_limits<float>::quiet_NaN();
 
     const auto rampSteps = static_cast<int> (std::floor (newSampleRate * 0.005));
     smoothed.forEach ([rampSteps] (auto& smoother) { smoother.reset (rampSteps); });
@@ -319,6 +320,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
                     std::swap (drive, driveAlt);
                     std::swap (filter, filterAlt);
                     previousDrivePosition = drivePosition;
+                    appliedCutoffHz = c.cutoffHz;
                 }
             }
             else
@@ -389,18 +391,24 @@ void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
 
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
 {
-    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
-    // the secondary stages stand still; the first sample of a fade brings them up to date before they run.
+    // The stages run at one rate, so they share one computation of the coefficients, made only when the cutoff
+    // moved. Outside a drive-position fade the secondary stages stand still; every sample of a fade brings them up
+    // to date before they run.
     CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
-    StereoDriveStage* const drives[] = { &drive, &driveAlt };
-    StereoFilterStage* const filters[] = { &filter, &filterAlt };
-    const auto stagesInUse = positionFadeRemaining > 0 ? 2 : 1;
+    drive.gain = c.driveGain;
+    filter.setResonance (c.resonance);
 
-    for (int i = 0; i < stagesInUse; ++i)
+    if (! (c.cutoffHz == appliedCutoffHz))
     {
-        drives[i]->gain = c.driveGain;
-        filters[i]->setCutoff (coefficients);
-        filters[i]->setResonance (c.resonance);
+        filter.setCutoff (coefficients);
+        appliedCutoffHz = c.cutoffHz;
+    }
+
+    if (positionFadeRemaining > 0)
+    {
+        driveAlt.gain = c.driveGain;
+        filterAlt.setCutoff (coefficients);
+        filterAlt.setResonance (c.resonance);
     }
 }
 

@@ -246,7 +246,9 @@ public:
 
     ControlValues control; // the block's last control values
     BlockSwitches switches;
-    CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb;
+    CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
+    bool lfoInUse = true; // a matrix slot reads the LFO
+    float appliedCutoffHz = std::numeric_limits<float>::quiet_NaN(); // the primary filters' cutoff
     LfoArguments lastLfoArguments;
     juce::dsp::AudioBlock<float> oversampledBlock; // the oversampler's own 2x buffer
 

@@ -48,7 +48,13 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto phase = s.lfoPhase.getNextValue();
     updateLfo (std::clamp (rate + lfoRateModulation, 0.001f, 200.0f), rate, phase);
     const auto depth = s.lfoDepth.getNextValue();
-    const auto lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
+    auto lfoValue = 0.0f;
+
+    // Only a slot that reads the LFO needs its value; the LFO moves on either way.
+    if (lfoInUse)
+        lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
+    else
+        lfo.advance();
 
     const std::array<float, numModSources> sources { 0.0f, velocity, keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
     const auto mod = evaluateModulation (modSlots, sources);
@@ -56,7 +62,8 @@ void VoiceEngine::controlStep (int j) noexcept
 
     // Pitch, then the detuned oscillator 2 pair.
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
-    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? fastExp2 (bend * 0.083333336f) : 1.0f);
+    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency)
+                 * (bend != 0.0f ? bendRatio (bend, [] (float semitones) { return fastExp2 (semitones * 0.083333336f); }) : 1.0f);
     const auto detuneHz = s.detuneHz.getNextValue();
     const auto detuneCents = s.detuneCents.getNextValue();
     float left, right;
@@ -106,7 +113,7 @@ void VoiceEngine::controlStep (int j) noexcept
     if (switches.autoMakeup && driveDb > 0.01f)
     {
         const auto compensation = drive.mode == 1 ? 0.55f : (drive.mode == 2 ? 0.4f : 0.5f);
-        makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
+        makeup = autoMakeup (compensation * driveDb, [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
     }
 
     c.driveMakeup = s.driveMakeup.getNextValue() * makeup;
@@ -116,7 +123,7 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto base = s.cutoff.getNextValue();
     const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
                          + mod[ModDestination::cutoff];
-    c.cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
+    c.cutoffHz = std::clamp (base * cutoffRatio (semitones, [] (float x) { return fastExp2 (x / 12.0f); }), 20.0f, 20000.0f);
     c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
     const auto amp = ampEnvelope.getNextSample();
@@ -180,6 +187,8 @@ void VoiceEngine::readParameters() noexcept
 
 void VoiceEngine::readModSlots() noexcept
 {
+    lfoInUse = false;
+
     for (size_t i = 0; i < modSlots.size(); ++i)
     {
         const auto& p = slotParameters[i];
@@ -188,6 +197,7 @@ void VoiceEngine::readModSlots() noexcept
         slot.destination = readIndex (p.destination);
         slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
         slot.curve = readIndex (p.curve);
+        lfoInUse = lfoInUse || slot.source == static_cast<int> (ModSource::lfo1);
     }
 }
 
