@@ -11,7 +11,7 @@ namespace vantles::engine
 {
 /** The double kernels below take a double or a pair of them (DoubleLanes), computing each lane exactly as alone. */
 template <typename Double>
-Double broadcastDouble (double x) noexcept
+inline Double broadcastDouble (double x) noexcept
 {
     return Double {} + x;
 }
@@ -21,7 +21,7 @@ Double broadcastDouble (double x) noexcept
 constexpr double wholeNumberShifter = 6755399441055744.0; // 1.5 * 2^52
 
 template <typename Double>
-Double nearestWhole (Double x) noexcept
+inline Double nearestWhole (Double x) noexcept
 {
     return (x + wholeNumberShifter) - wholeNumberShifter;
 }
@@ -46,7 +46,7 @@ inline DoubleLanes powerOfTwo (DoubleLanes whole) noexcept
 /** Taylor polynomial c[0] + c[1] x + ... + c[7] x^7 by Estrin's scheme: a shallow tree instead of Horner's chain,
     which matters where the result feeds back (the filters' tanh) and the latency, not the count, sets the pace. */
 template <typename Double>
-Double estrin8 (const double (&c)[8], Double x) noexcept
+inline Double estrin8 (const double (&c)[8], Double x) noexcept
 {
     const auto x2 = x * x;
     const auto x4 = x2 * x2;
@@ -56,7 +56,7 @@ Double estrin8 (const double (&c)[8], Double x) noexcept
 /** 2^x in double precision for x within -1022..1023 (held there), to about 1e-13 relative: the whole part goes into
     the exponent and the Taylor series of e^f to f^11 covers the rest, |f| <= ln 2 / 2. */
 template <typename Double>
-Double exp2Double (Double x) noexcept
+inline Double exp2Double (Double x) noexcept
 {
     constexpr double ln2 = 0.6931471805599453;
     constexpr double low[] = { 1.0, 1.0, 0.5, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0 };
@@ -73,7 +73,7 @@ Double exp2Double (Double x) noexcept
 /** cos (2 pi t) in double precision, to about 1e-11: t is reduced to its distance u from the nearest whole turn
     (0..0.5), and cos (2 pi u) = -sin (2 pi (u - 1/4)) comes from the Taylor series of sine to x^15 on ±pi/2. */
 template <typename Double>
-Double cosOfTurns (Double t) noexcept
+inline Double cosOfTurns (Double t) noexcept
 {
     constexpr double twoPi = 6.283185307179586;
     // sin (x) / x in powers of x^2.
@@ -119,7 +119,7 @@ inline Lanes fastSin (Lanes x) noexcept
     rounding; the quarter turns pick the series and the sign. For the oscillators, which evaluate it for both sides of
     a pair at once. */
 template <typename Value>
-Value fastCosOfTurns (Value t) noexcept
+inline Value fastCosOfTurns (Value t) noexcept
 {
     constexpr float shifter = 12582912.0f; // 1.5 * 2^23: its addition rounds to a whole number
     constexpr float twoPiHigh = 6.28318548f, twoPiLow = -1.7484556e-7f;
@@ -141,7 +141,7 @@ Value fastCosOfTurns (Value t) noexcept
 
 /** sin (2 pi t) of a phase in turns, the same way. */
 template <typename Value>
-Value fastSinOfTurns (Value t) noexcept
+inline Value fastSinOfTurns (Value t) noexcept
 {
     return fastCosOfTurns (t - 0.25f);
 }
@@ -179,7 +179,7 @@ inline float fastExp (float x) noexcept
 
 /** The tanh rational below in double precision, for one value or a pair. */
 template <typename Double>
-Double tanhRational (Double x) noexcept
+inline Double tanhRational (Double x) noexcept
 {
     // Numerator coefficients (odd powers 1..13) and denominator coefficients (even powers 0..6); the two leading
     // ones are equal, so that the slope at zero is exactly 1.

@@ -9,7 +9,7 @@ namespace vantles::engine
 {
 /** tanh in double precision through an inline exp (about 1e-13 relative), for one value or a pair. */
 template <typename Double>
-Double tanhThroughExp (Double d) noexcept
+inline Double tanhThroughExp (Double d) noexcept
 {
     // Below 2.5e-4 the x^3 / 3 term is under half an ulp of x; the clamp keeps exp finite where tanh is already ±1.
     constexpr double twoOverLn2 = 2.8853900817779268; // e^(2x) = 2^(2x / ln 2)
