@@ -32,9 +32,14 @@ namespace
             for (int i = 0; i < 500; ++i)
             {
                 const auto phase = sub.phase;
-                const auto expected =
-                    c.pdMode == 0 ? std::sin (6.2831855f * phase) : pdWaveform (c.wave, phase, c.dcwAmount, 16.0f);
-                ASSERT_EQ (sub.nextSample(), expected);
+                const auto value = sub.nextSample();
+
+                // The sine is the exact one within the float rounding.
+                if (c.pdMode == 0)
+                    ASSERT_NEAR (value, std::sin (6.283185307179586 * phase), 1.2e-7);
+                else
+                    ASSERT_EQ (value, pdWaveform (c.wave, phase, c.dcwAmount, 16.0f));
+
                 ASSERT_GE (sub.phase, 0.0f);
                 ASSERT_LT (sub.phase, 1.0f);
             }

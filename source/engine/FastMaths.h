@@ -164,8 +164,8 @@ inline float fastPowFromLog2 (double log2OfBase, float x) noexcept
     return static_cast<float> (exp2Double (log2OfBase * static_cast<double> (x)));
 }
 
-/** e^x of the left and right lanes, the exact value rounded to float but for the rarest halfway cases, as the
-    library's expf gives it. */
+/** e^x of the left and right lanes, or of one float: the exact value rounded to float but for the rarest halfway
+    cases, as the library's expf gives it. */
 inline Lanes fastExp (Lanes x) noexcept
 {
     constexpr double log2OfE = 1.4426950408889634;
@@ -174,7 +174,8 @@ inline Lanes fastExp (Lanes x) noexcept
 
 inline float fastExp (float x) noexcept
 {
-    return std::exp (x);
+    constexpr double log2OfE = 1.4426950408889634;
+    return static_cast<float> (exp2Double (log2OfE * static_cast<double> (x)));
 }
 
 /** The tanh rational below in double precision, for one value or a pair. */
