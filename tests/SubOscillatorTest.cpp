@@ -45,5 +45,32 @@ namespace
             }
         }
     }
+
+    TEST (SubOscillatorTest, TwoSamplesAtOnceAreTwoSamplesInTurn)
+    {
+        for (const auto pdMode : { 0, 1 })
+        {
+            SCOPED_TRACE (pdMode);
+            SubOscillator single, twice;
+
+            for (auto* sub : { &single, &twice })
+            {
+                sub->pdMode = pdMode;
+                sub->wave = 6;
+                sub->dcwAmount = 0.7f;
+                sub->increment = 0.0371f;
+            }
+
+            for (int i = 0; i < 1000; ++i)
+            {
+                const auto pair = twice.nextTwoSamples();
+                const auto first = single.nextSample();
+                const auto second = single.nextSample();
+                ASSERT_EQ (pair[leftLane], first) << i;
+                ASSERT_EQ (pair[rightLane], second) << i;
+                ASSERT_EQ (twice.phase, single.phase) << i;
+            }
+        }
+    }
 } // namespace
 } // namespace vantles::engine

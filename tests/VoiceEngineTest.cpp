@@ -348,7 +348,7 @@ TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
         { 10, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2.frequency[rightLane]; }, 440.0f * std::exp2 (50.0f / 1200.0f) },
         { 11, 0.5f, { { "detuneMode", 1.0f } }, [] (VoiceEngine& e) { return e.osc2.frequency[leftLane]; }, 450.0f },
         { 12, 0.5f, {}, [] (VoiceEngine& e) { e.noteOn (69, 1.0f, false); return e.osc2.phase[leftLane]; }, 0.25f },
-        { 13, 0.3f, {}, [] (VoiceEngine& e) { return e.sub.dcwAmount[rightLane]; }, 0.3f },
+        { 13, 0.3f, {}, [] (VoiceEngine& e) { return e.sub.dcwAmount; }, 0.3f },
         { 14, 0.3f, {}, [] (VoiceEngine& e) { return e.filter.moogK; }, 3.95f * 0.3f },
         { 15, 0.25f, { { "filterCutoff", 1000.0f }, { "filterAttack", 0.001f }, { "filterSustain", 1.0f } }, ladderG,
           vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },

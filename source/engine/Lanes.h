@@ -139,6 +139,23 @@ inline Lanes floorLanes (Lanes x) noexcept
     return select (x < truncated, truncated - 1.0f, truncated);
 }
 
+/** Two stereo pairs in one register: the first pair's sides in lanes 0 and 1, the second's in lanes 2 and 3; and
+    each pair back out in the usual layout. */
+inline Lanes joinPairs (Lanes first, Lanes second) noexcept
+{
+    return __builtin_shuffle (first, second, LaneMask { 0, 1, 4, 5 });
+}
+
+inline Lanes firstPair (Lanes joined) noexcept
+{
+    return __builtin_shuffle (joined, LaneMask { 0, 1, 0, 1 });
+}
+
+inline Lanes secondPair (Lanes joined) noexcept
+{
+    return __builtin_shuffle (joined, LaneMask { 2, 3, 2, 3 });
+}
+
 /** Whole numbers held in floats, converted to integers lane by lane. */
 inline std::int32_t toInteger (float x) noexcept
 {

@@ -60,7 +60,7 @@ Value BasicPdOscillator<Value>::unscaledShapeAt (Value phaseToRead) const noexce
 }
 
 template <typename Value>
-Value BasicPdOscillator<Value>::nextSample() noexcept
+void BasicPdOscillator<Value>::beginStep() noexcept
 {
     const auto nominalIncrement = frequency * inverseSampleRate;
 
@@ -76,28 +76,30 @@ Value BasicPdOscillator<Value>::nextSample() noexcept
 
     // A negative frequency runs the wave backwards at the same pitch: the band-limiting and the pitch limit below
     // go by the size of the step.
-    const auto stepSize = magnitude (increment);
     const auto envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
     // High notes lose their distortion so the bent phase does not alias.
-    const auto pitchLimit = clampLanes (1.0f - 60.0f * stepSize, Value {}, Value {} + 1.0f);
+    const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Value {}, Value {} + 1.0f);
     dcwAmount = minimum (pitchLimit, Value {} + envelope);
+}
 
-    Value value;
+template <typename Value>
+Value BasicPdOscillator<Value>::shapeAtPhase() const noexcept
+{
+    if (wave != pwmWave)
+        return pdWaveform (wave, phase, dcwAmount, resonance);
 
-    if (wave == pwmWave)
-    {
-        // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
-        const auto naive = select (phase < pulseWidth, Value {} + 1.0f, Value {} - 1.0f);
-        const auto sinceFallingEdge = phase - pulseWidth;
-        const auto fallingEdgePhase = select (sinceFallingEdge < 0.0f, sinceFallingEdge + 1.0f, sinceFallingEdge);
-        value = naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
-    }
-    else
-    {
-        value = pdWaveform (wave, phase, dcwAmount, resonance);
-    }
+    // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
+    const auto stepSize = magnitude (increment);
+    const auto naive = select (phase < pulseWidth, Value {} + 1.0f, Value {} - 1.0f);
+    const auto sinceFallingEdge = phase - pulseWidth;
+    const auto fallingEdgePhase = select (sinceFallingEdge < 0.0f, sinceFallingEdge + 1.0f, sinceFallingEdge);
+    return naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
+}
 
-    value *= normalisationGain;
+template <typename Value>
+Value BasicPdOscillator<Value>::finishStep (Value shape) noexcept
+{
+    auto value = shape * normalisationGain;
 
     // The second half of the last restart's band-limiting: the residual just after the edge.
     if (anyOf (pendingSyncStep != 0.0f))

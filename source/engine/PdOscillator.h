@@ -29,8 +29,23 @@ struct BasicPdOscillator
      */
     void prepare (double newSampleRate) noexcept;
 
-    /** Advances the oscillator by one sample and returns its output. */
-    Value nextSample() noexcept;
+    /** Advances the oscillator by one sample and returns its output: beginStep, then finishStep with the waveform
+        at the phase. */
+    Value nextSample() noexcept
+    {
+        beginStep();
+        return finishStep (shapeAtPhase());
+    }
+
+    /** The first part of a sample: the increment (with drift) and the DCW amount. */
+    void beginStep() noexcept;
+
+    /** The sample's waveform value at the phase before any gain (for "pwm" the band-limited pulse). */
+    Value shapeAtPhase() const noexcept;
+
+    /** The rest of a sample given its waveform value: the gain, the sync correction, then the restart or the step
+        of the phase. Returns the sample's output. */
+    Value finishStep (Value shape) noexcept;
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;

@@ -12,6 +12,7 @@ namespace
 {
     constexpr float twoPi = 6.2831855f;
     constexpr int numWaveforms = 9;
+    constexpr int pwmWave = 8;
     constexpr int gainTableSize = 4096;
 
     template <typename Value>
@@ -50,63 +51,75 @@ namespace
         return stereo (fourthRoot (a[leftLane]), fourthRoot (a[rightLane]));
     }
 
+    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (waveFromCosine).
     template <typename Value>
-    Value waveAt (int wave, Value phase, Value amount, float resonance) noexcept
+    Value turnsOf (int wave, Value phase, Value amount, float resonance) noexcept
     {
         const auto a = clampLanes (amount, constant<Value> (0.0f), constant<Value> (1.0f));
         const auto p = phase;
 
-        // Each shape is a cosine of a bent phase, in turns.
         switch (wave)
         {
             case 0: // saw
-                return fastCosOfTurns (bentPhase (p, clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f))));
+                return bentPhase (p, clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f)));
 
             case 1: // square
             {
                 const auto o = clampLanes (fourthRoot (a), constant<Value> (0.0f), constant<Value> (0.999f));
                 const auto s = frac (2.0f * p + 1.0f);
                 const auto bent = s - minimum (o / (1.0f - o) * (1.0f - s), s);
-                return fastCosOfTurns (0.5f * (bent + select (p >= 0.5f, constant<Value> (1.0f), Value {})));
+                return 0.5f * (bent + select (p >= 0.5f, constant<Value> (1.0f), Value {}));
             }
 
             case 2: // pulse
             {
                 const auto t = clampLanes (a, constant<Value> (0.0f), constant<Value> (0.99f));
-                return fastCosOfTurns (p - minimum (t / (1.0f - t) * (1.0f - p), p));
+                return p - minimum (t / (1.0f - t) * (1.0f - p), p);
             }
 
             case 3: // sinepulse
-                return fastCosOfTurns (2.0f * bentPhase (p, clampLanes (0.5f - 0.49f * a, constant<Value> (0.01f), constant<Value> (0.5f))));
+                return 2.0f * bentPhase (p, clampLanes (0.5f - 0.49f * a, constant<Value> (0.01f), constant<Value> (0.5f)));
 
             case 4: // halfsine
             {
                 const auto w = clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f));
-                return fastCosOfTurns (select (p < 0.5f, p, minimum (0.5f + (p - 0.5f) * 0.5f / w, constant<Value> (1.0f))));
+                return select (p < 0.5f, p, minimum (0.5f + (p - 0.5f) * 0.5f / w, constant<Value> (1.0f)));
             }
 
             case 5: // ressaw
-            {
-                const auto c = fastCosOfTurns (frac (resonantFactor (a, resonance) * p));
-                return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p);
-            }
-
             case 6: // restriangle
-            {
-                const auto c = fastCosOfTurns (frac (resonantFactor (a, resonance) * p));
-                const auto window = select (p < 0.5f, 2.0f * p, 2.0f - 2.0f * p);
-                return 2.0f * window * (0.5f * c + 0.5f) - 1.0f;
-            }
+                return frac (resonantFactor (a, resonance) * p);
 
-            case 7: // restrapezoid
-                return fastSinOfTurns (frac (resonantFactor (a, resonance) * p)) * minimum (2.0f * (1.0f - p), constant<Value> (1.0f));
-
-            case 8: // pwm, naive here: the oscillator band-limits its own pulse
-                return select (p < 0.5f, constant<Value> (1.0f), constant<Value> (-1.0f));
+            case 7: // restrapezoid: a sine, a quarter turn behind the cosine
+                return frac (resonantFactor (a, resonance) * p) - 0.25f;
 
             default:
                 return Value {};
         }
+    }
+
+    template <typename Value>
+    Value shapedCosine (int wave, Value c, Value p) noexcept
+    {
+        switch (wave)
+        {
+            case 5: return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p);
+            case 6: return 2.0f * select (p < 0.5f, 2.0f * p, 2.0f - 2.0f * p) * (0.5f * c + 0.5f) - 1.0f;
+            case 7: return c * minimum (2.0f * (1.0f - p), constant<Value> (1.0f));
+            default: return c;
+        }
+    }
+
+    template <typename Value>
+    Value waveAt (int wave, Value phase, Value amount, float resonance) noexcept
+    {
+        if (wave == pwmWave) // naive here: the oscillator band-limits its own pulse
+            return select (phase < 0.5f, constant<Value> (1.0f), constant<Value> (-1.0f));
+
+        if (! waveHasCosine (wave))
+            return Value {};
+
+        return shapedCosine (wave, fastCosOfTurns (turnsOf (wave, phase, amount, resonance)), phase);
     }
 
     template <typename Shape> float rmsOverOneCycle (Shape&& shape) noexcept
@@ -131,6 +144,16 @@ float pdWaveform (int wave, float phase, float amount, float resonance) noexcept
 Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept
 {
     return waveAt (wave, phase, amount, resonance);
+}
+
+Lanes waveCosineTurns (int wave, Lanes phase, Lanes amount, float resonance) noexcept
+{
+    return turnsOf (wave, phase, amount, resonance);
+}
+
+Lanes waveFromCosine (int wave, Lanes cosine, Lanes phase) noexcept
+{
+    return shapedCosine (wave, cosine, phase);
 }
 
 const float* waveNormalisationGains() noexcept

@@ -11,6 +11,18 @@ float pdWaveform (int wave, float phase, float amount, float resonance) noexcept
 /** The same for the left and right oscillator of a pair, each lane as pdWaveform gives it for that lane's phase. */
 Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept;
 
+/** Whether waveform `wave` is a cosine of a bent phase (all of them but "pwm"). */
+inline bool waveHasCosine (int wave) noexcept
+{
+    return wave >= 0 && wave < 8;
+}
+
+/** The two halves of pdWaveform for a waveform that has a cosine, lane by lane: the phase in turns whose cosine it
+    takes, and the value it makes of that cosine. pdWaveform is waveFromCosine (w, cos (2 pi waveCosineTurns (w, p,
+    a, r)), p); split, two oscillator pairs can share one evaluation of the cosine. */
+Lanes waveCosineTurns (int wave, Lanes phase, Lanes amount, float resonance) noexcept;
+Lanes waveFromCosine (int wave, Lanes cosine, Lanes phase) noexcept;
+
 /** Loudness gains that match every waveform's RMS at full DCW to the fully distorted saw, indexed by waveform. */
 const float* waveNormalisationGains() noexcept;
 

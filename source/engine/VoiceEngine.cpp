@@ -1,6 +1,7 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FastMaths.h"
 #include "engine/FilterCoefficients.h"
 #include "engine/RawParameterValues.h"
 
@@ -23,6 +24,27 @@ float frac (float x) noexcept
 std::pair<float, float> subWeights (int routing) noexcept
 {
     return routing == 1 ? std::pair { 0.0f, 1.0f } : std::pair { 1.0f, 0.0f };
+}
+
+/** Steps oscillator 1's pair, then oscillator 2's, as their nextSample would; when both waveforms are cosines,
+    both pairs' cosines come from one evaluation. Only the sync restart, at the end of a step, reads the partner, so
+    oscillator 2's step may begin before oscillator 1's ends. */
+std::pair<Lanes, Lanes> stepOscillatorPairs (StereoPdOscillator& first, StereoPdOscillator& second) noexcept
+{
+    constexpr float resonance = 16.0f;
+    first.beginStep();
+    second.beginStep();
+
+    if (! (waveHasCosine (first.wave) && waveHasCosine (second.wave)))
+    {
+        const auto firstValue = first.finishStep (first.shapeAtPhase());
+        return { firstValue, second.finishStep (second.shapeAtPhase()) };
+    }
+
+    const auto cosines = fastCosOfTurns (joinPairs (waveCosineTurns (first.wave, first.phase, first.dcwAmount, resonance),
+                                                    waveCosineTurns (second.wave, second.phase, second.dcwAmount, resonance)));
+    const auto firstValue = first.finishStep (waveFromCosine (first.wave, firstPair (cosines), first.phase));
+    return { firstValue, second.finishStep (waveFromCosine (second.wave, secondPair (cosines), second.phase)) };
 }
 
 Lanes driveBlend (StereoDriveStage& stage, Lanes x, float mix, float makeup) noexcept
@@ -126,8 +148,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     sub.sampleRate = oversampledRate;
     sub.inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
-    sub.phase = Lanes {};
-    sub.increment = Lanes {};
+    sub.phase = 0.0f;
+    sub.increment = 0.0f;
 
     osc1.driftState = { 0xA1A1A1A1, 0xA2A2A2A2 };
     osc2.driftState = { 0xB1B1B1B1, 0xB2B2B2B2 };
@@ -271,11 +293,12 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         noisePostLeft[jj] = noiseLeft.nextSample() * c.noisePost;
         noisePostRight[jj] = noiseRight.nextSample() * c.noisePost;
 
+        const auto subValues = sub.nextTwoSamples() * c.subGain;
+
         for (int k = 0; k < 2; ++k)
         {
-            const auto o1 = osc1.nextSample();
-            const auto o2 = osc2.nextSample();
-            const auto s = sub.nextSample() * c.subGain;
+            const auto [o1, o2] = stepOscillatorPairs (osc1, osc2);
+            const auto s = broadcast (subValues[k]);
             const auto n = stereo (noiseLeft.nextSample(), noiseRight.nextSample());
 
             const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
@@ -378,13 +401,13 @@ void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
 {
     osc1.frequency = broadcast (c.frequency);
     osc2.frequency = stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
-    sub.increment = broadcast (c.subIncrement);
+    sub.increment = c.subIncrement;
 
     osc1.dcwDepth = c.osc1Dcw;
     osc2.dcwDepth = c.osc2Dcw;
     osc1.driftAmount = c.drift;
     osc2.driftAmount = c.drift;
-    sub.dcwAmount = broadcast (c.subDcw);
+    sub.dcwAmount = c.subDcw;
     osc1.pulseWidth = c.osc1PulseWidth;
     osc2.pulseWidth = c.osc2PulseWidth;
 }
@@ -480,7 +503,7 @@ void VoiceEngine::resetPhases() noexcept
 {
     osc1.phase = Lanes {};
     osc2.phase = broadcast (frac ((readRaw (voiceParameters.osc2PhaseOffset) + osc2PhaseModulation) * 0.0027777778f));
-    sub.phase = Lanes {};
+    sub.phase = 0.0f;
     lfo.resetPhase (0.0f);
 }
 

@@ -190,7 +190,7 @@ public:
 
     // Every pair runs its left and right side in the lanes of one unit.
     StereoPdOscillator osc1, osc2;
-    StereoSubOscillator sub;
+    SubOscillator sub; // the left and right sub oscillators always play alike, so one plays for both
     StereoDcBlocker mixDcBlocker;
     StereoDcBlocker outputDcBlocker;
     StereoDriveStage drive;
