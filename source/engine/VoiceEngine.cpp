@@ -167,8 +167,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     positionFadeRemaining = 0;
     routingFadeRemaining = 0;
 
-    noiseLeft.prepare (newSampleRate, NoiseSource::leftSeed);
-    noiseRight.prepare (newSampleRate, NoiseSource::rightSeed);
+    constexpr auto leftSeed = StereoNoiseSource::leftSeed, rightSeed = StereoNoiseSource::rightSeed;
+    noise.prepare (newSampleRate, NoiseStateLanes { leftSeed, rightSeed, leftSeed, rightSeed });
 
     osc1.syncPartner = &osc2;
     osc2.syncPartner = &osc1;
@@ -290,8 +290,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         const auto jj = static_cast<size_t> (j);
         const auto& c = controlFrames[jj];
         applySourceControl (c);
-        noisePostLeft[jj] = noiseLeft.nextSample() * c.noisePost;
-        noisePostRight[jj] = noiseRight.nextSample() * c.noisePost;
+        const auto post = noise.nextSample() * c.noisePost;
+        noisePostLeft[jj] = post[leftLane];
+        noisePostRight[jj] = post[rightLane];
 
         const auto subValues = sub.nextTwoSamples() * c.subGain;
 
@@ -299,7 +300,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         {
             const auto [o1, o2] = stepOscillatorPairs (osc1, osc2);
             const auto s = broadcast (subValues[k]);
-            const auto n = stereo (noiseLeft.nextSample(), noiseRight.nextSample());
+            const auto n = noise.nextSample();
 
             const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
             const auto d = mixDcBlocker.process (m);

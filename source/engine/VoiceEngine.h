@@ -195,7 +195,7 @@ public:
     StereoDcBlocker outputDcBlocker;
     StereoDriveStage drive;
     StereoFilterStage filter;
-    NoiseSource noiseLeft, noiseRight;
+    StereoNoiseSource noise;
     StereoDriveStage driveAlt; // run beside the primary pair while the drive position changes
     StereoFilterStage filterAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;

@@ -138,9 +138,9 @@ void VoiceEngine::controlStep (int j) noexcept
     lfoDepthModulation = mod[ModDestination::lfo1Depth];
 
     const auto noiseRouting = std::clamp (s.noiseRouting.getNextValue(), 0.0f, 1.0f);
-    const auto noise = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
-    c.noisePre = (1.0f - noiseRouting) * noise;
-    c.noisePost = noiseRouting * noise;
+    const auto noiseGain = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
+    c.noisePre = (1.0f - noiseRouting) * noiseGain;
+    c.noisePost = noiseRouting * noiseGain;
 }
 
 void VoiceEngine::readParameters() noexcept
@@ -245,8 +245,7 @@ void VoiceEngine::applySourceChoices() noexcept
     sub.pdMode = readIndex (p.subMode);
     sub.wave = readIndex (p.subWave);
 
-    noiseLeft.colour = readIndex (p.noiseColour);
-    noiseRight.colour = noiseLeft.colour;
+    noise.colour = readIndex (p.noiseColour);
 }
 
 void VoiceEngine::applyBlockChoices() noexcept
