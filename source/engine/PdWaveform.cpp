@@ -60,7 +60,10 @@ namespace
 
         switch (wave)
         {
-            case 0: // saw
+            case 0: // saw; undistorted, its bent phase is the phase itself
+                if (allOf (a == 0.0f))
+                    return p;
+
                 return bentPhase (p, clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f)));
 
             case 1: // square

@@ -45,7 +45,8 @@ public:
     /** The oversampler's latency in host samples, truncated. */
     int getLatencySamples() const noexcept;
 
-    /** Sets the 31 smoothers' targets from the parameters and controller inputs. */
+    /** Sets the 31 smoothers' targets from the parameters and controller inputs, and reads the LFO's shape and
+        sync switch for the block. */
     void readParameters() noexcept;
 
     /** Copies the four matrix slots from their parameters. */
@@ -230,6 +231,8 @@ public:
     std::array<SlotParameters, 4> slotParameters {};
     RawValue lfoShapeParameter;
     RawValue lfoSyncParameter;
+    int lfoShape = 0;     // "lfo1Shape" and "lfo1Sync" as read for the block
+    bool lfoSync = false;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
     juce::Range<float> outputLevelLimits { 0.001f, 1.9952623f }; // gains at the ends of "outputGain" (-60..6 dB)
     float lfoRateModulation = 0.0f;

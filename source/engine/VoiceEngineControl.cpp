@@ -178,6 +178,9 @@ void VoiceEngine::readParameters() noexcept
     s.driveOn.setTargetValue (readOr (p.driveEnabled, 0.0f, switchOn()));
     s.filterOn.setTargetValue (readOr (p.filterEnabled, 0.0f, switchOn()));
 
+    lfoShape = readIndex (lfoShapeParameter);
+    lfoSync = readIndex (lfoSyncParameter) == 1;
+
     const auto& filterTimes = envelopeParameters[1];
     s.filterAttack.setTargetValue (readOr (filterTimes.attack, 0.005f, clampTo (0.0f, 4.0f)));
     s.filterDecay.setTargetValue (readOr (filterTimes.decay, 0.5f, clampTo (0.0f, 4.0f)));
@@ -321,7 +324,7 @@ void VoiceEngine::snapSmoothers() noexcept
 
 void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegrees) noexcept
 {
-    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, readIndex (lfoShapeParameter), readIndex (lfoSyncParameter) == 1 };
+    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, lfoShape, lfoSync };
 
     // The same arguments would leave the LFO as it is (a tempo change recomputes the increment itself).
     if (arguments == lastLfoArguments)
