@@ -1,10 +1,12 @@
-// Renders 60 seconds of a fixed monophonic phrase at 48 kHz in blocks of 256 samples three ways: through the voice
-// engine alone with a light and a heavy patch, and through the whole processor (MIDI in, processBlock, scope write,
+// Renders 60 seconds of a fixed monophonic phrase at 48 kHz in blocks of 256 samples four ways: through the voice
+// engine alone with a light, a heavy and a patch with every costly feature on, and through the whole processor (MIDI in, processBlock, scope write,
 // and the scope drained as the editor's 33 ms timer would). Prints the real-time factor (seconds of audio per second
 // of CPU time) of each as the median of five runs, with a checksum of the output so that optimisations can be shown
 // not to change the sound. Given a reference path, it also records the output there, or compares with a recording
-// already there and prints the largest sample difference, which shows how far an approximation moves the sound.
+// already there and prints the largest sample difference and the largest difference of level in a third-octave band,
+// which show how far an approximation moves the sound.
 
+#include "ReferenceRecording.h"
 #include "engine/VoiceEngine.h"
 #include "processor/VantlesAudioProcessor.h"
 
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -195,8 +196,8 @@ struct Result
 };
 
 /** Sets the patch, plays the phrase once along the path and returns the CPU seconds it took and a checksum of the
-    output, which it also appends to `output` when one is given. */
-std::pair<double, std::uint64_t> play (Path& path, const Settings& settings, std::vector<float>* output = nullptr)
+    output, whose channels it also appends to `output` when one is given. */
+std::pair<double, std::uint64_t> play (Path& path, const Settings& settings, std::vector<std::vector<float>>* output = nullptr)
 {
     path.start (settings);
 
@@ -215,7 +216,7 @@ std::pair<double, std::uint64_t> play (Path& path, const Settings& settings, std
             const auto* samples = buffer.getReadPointer (channel);
 
             if (output != nullptr)
-                output->insert (output->end(), samples, samples + blockSize);
+                (*output)[(size_t) channel].insert ((*output)[(size_t) channel].end(), samples, samples + blockSize);
 
             for (int i = 0; i < blockSize; ++i)
             {
@@ -247,37 +248,22 @@ Result measure (Path& path, const Settings& settings)
 }
 
 /** Records the output of one untimed run at path, or when a recording of the same length is there, prints the
-    largest absolute difference from it. */
+    largest absolute difference from it and the largest level difference in a third-octave band. */
 void compareWithReference (Path& path, const Settings& settings, const juce::String& file)
 {
-    std::vector<float> output;
+    std::vector<std::vector<float>> output (2);
     play (path, settings, &output);
-    const auto bytes = static_cast<std::streamsize> (output.size() * sizeof (float));
+    const auto result = vantles::bench::compareWithRecording (output, file.toStdString(), sampleRate);
 
-    std::vector<float> reference (output.size());
-    std::ifstream in (file.toStdString(), std::ios::binary);
-
-    if (! in.read (reinterpret_cast<char*> (reference.data()), bytes) || in.peek() != std::ifstream::traits_type::eof())
-    {
-        std::ofstream (file.toStdString(), std::ios::binary).write (reinterpret_cast<const char*> (output.data()), bytes);
+    if (result.recorded)
         std::printf ("  recorded %s\n", file.toRawUTF8());
-        return;
-    }
-
-    auto largest = 0.0;
-    auto peak = 0.0;
-
-    for (size_t i = 0; i < output.size(); ++i)
-    {
-        largest = std::max (largest, std::abs (static_cast<double> (output[i]) - static_cast<double> (reference[i])));
-        peak = std::max (peak, std::abs (static_cast<double> (reference[i])));
-    }
-
-    std::printf ("  largest difference from %s: %.3g (peak level %.3g)\n", file.toRawUTF8(), largest, peak);
+    else
+        std::printf ("  largest difference from %s: %.3g (peak level %.3g), largest third-octave band difference %.3g dB\n",
+                     file.toRawUTF8(), result.largestDifference, result.peak, result.largestBandDifference);
 }
 } // namespace
 
-// Optional arguments: the seconds to render, the number of runs, the one path to play ("light", "heavy" or
+// Optional arguments: the seconds to render, the number of runs, the one path to play ("light", "heavy", "max" or
 // "processor"; "" for all) and the path prefix of the reference recordings.
 int main (int argc, char** argv)
 {
@@ -308,6 +294,23 @@ int main (int argc, char** argv)
         { "mod4Source", 6.0f }, { "mod4Dest", 2.0f }, { "mod4Amount", 0.4f }, { "matrix4Curve", 1.0f },
     };
 
+    // Every feature that costs something on at once: drift, sync, the tb303 model, diode drive after the filter,
+    // square waves, glide, auto make-up, and the LFO on pitch and drive.
+    const Settings max {
+        { "osc1Wave", 1.0f }, { "osc1DcwDepth", 0.7f }, { "osc1DcwDecay", 0.3f }, { "osc1DcwSustain", 0.4f },
+        { "osc2Wave", 1.0f }, { "osc2DcwDepth", 0.5f }, { "osc2Level", -2.0f }, { "osc2Detune", 12.0f }, { "stereoMode", 0.0f },
+        { "syncOsc2", 1.0f }, { "oscDrift", 0.6f },
+        { "subMode", 1.0f }, { "subWave", 1.0f }, { "subDcwDepth", 0.4f }, { "subLevel", -8.0f }, { "subRouting", 1.0f },
+        { "noiseColour", 1.0f }, { "noiseLevel", -30.0f }, { "noiseRouting", 0.5f },
+        { "driveMode", 1.0f }, { "drive", 9.0f }, { "drivePosition", 1.0f }, { "driveAutoMakeup", 1.0f },
+        { "filterModel", 1.0f }, { "filterCutoff", 600.0f }, { "filterReso", 0.8f }, { "filterEnvAmount", 30.0f },
+        { "filterDecay", 0.25f }, { "filterSustain", 0.3f },
+        { "lfo1Rate", 5.5f }, { "lfo1Depth", 0.8f }, { "glideTime", 0.08f },
+        { "mod2Source", 5.0f }, { "mod2Dest", 7.0f }, { "mod2Amount", 0.02f },
+        { "mod3Source", 5.0f }, { "mod3Dest", 2.0f }, { "mod3Amount", 0.3f },
+        { "mod4Source", 6.0f }, { "mod4Dest", 1.0f }, { "mod4Amount", 0.2f }, { "matrix4Curve", 1.0f },
+    };
+
     const Settings lightLegato { { "legato", 1.0f } };
 
     const juce::String only (argc > 3 ? argv[3] : "");
@@ -322,7 +325,8 @@ int main (int argc, char** argv)
         Path& path;
     };
 
-    for (const auto& run : { Run { "light", light, engine }, Run { "heavy", heavy, engine }, Run { "processor", lightLegato, processorPath } })
+    for (const auto& run : { Run { "light", light, engine }, Run { "heavy", heavy, engine }, Run { "max", max, engine },
+                             Run { "processor", lightLegato, processorPath } })
     {
         if (only.isNotEmpty() && only != run.name)
             continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 using vantles::engine::DriveStage;
+using vantles::engine::StereoDriveStage;
 
 namespace
 {
@@ -151,5 +152,39 @@ TEST (DriveStageTest, PrepareSetsAFiveMillisecondFade)
         EXPECT_EQ (stage.crossfadeLength, length);
         EXPECT_EQ (stage.crossfadeRemaining, 0);
         EXPECT_EQ (stage.lastInput, 0.0f);
+    }
+}
+
+TEST (DriveStageTest, AStereoStageShapesEachSideAsASingleStageWould)
+{
+    // Other signals left and right through every shape at a moving gain, with a shape change half way, against a
+    // single stage per side; a steady stretch takes the fold's near-equal branch on one side only.
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        SCOPED_TRACE ("mode " + std::to_string (mode));
+        auto left = makeStage (mode, 1.0f);
+        auto right = makeStage (mode, 1.0f);
+        StereoDriveStage stereo;
+        stereo.prepare (88200.0);
+        stereo.jumpToMode (mode);
+
+        for (int n = 0; n < 20000; ++n)
+        {
+            if (n == 10000)
+            {
+                left.selectMode ((mode + 1) % 3);
+                right.selectMode ((mode + 1) % 3);
+                stereo.selectMode ((mode + 1) % 3);
+            }
+
+            const auto gain = 1.0f + 5.0f * static_cast<float> (n % 4000) / 4000.0f;
+            left.gain = right.gain = stereo.gain = gain;
+
+            const auto x = n % 1000 < 100 ? 0.25f : 1.2f * std::sin (0.013f * static_cast<float> (n));
+            const auto y = -0.8f * std::sin (0.029f * static_cast<float> (n));
+            const auto out = stereo.process (vantles::engine::stereo (x, y));
+            ASSERT_EQ (out[vantles::engine::leftLane], left.process (x)) << "sample " << n;
+            ASSERT_EQ (out[vantles::engine::rightLane], right.process (y)) << "sample " << n;
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "engine/FastMaths.h"
+#include "engine/RoundedMaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ namespace
         for (const auto range : { 6.3f, 12.6f, 300.0f })
         {
             SCOPED_TRACE ("range " + std::to_string (range));
-            const auto cosError = largestError (-range, range, 400001, fastCos, [] (double x) { return std::cos (x); });
-            const auto sinError = largestError (-range, range, 400001, fastSin, [] (double x) { return std::sin (x); });
+            const auto cosError = largestError (-range, range, 400001, [] (float x) { return fastCos (x); }, [] (double x) { return std::cos (x); });
+            const auto sinError = largestError (-range, range, 400001, [] (float x) { return fastSin (x); }, [] (double x) { return std::sin (x); });
             EXPECT_LE (cosError, 6.0e-8);
             EXPECT_LE (sinError, 6.0e-8);
         }
@@ -85,6 +86,67 @@ namespace
         EXPECT_EQ (fastTanh (0.0f), 0.0f);
         EXPECT_EQ (fastTanh (9.1f), 1.0f);
         EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
+    }
+    std::int64_t ulpDistance (float a, float b)
+    {
+        std::int32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return std::abs (static_cast<std::int64_t> (x) - y);
+    }
+
+    TEST (FastMathsTest, SinglePrecisionCosineOfTurnsIsWithinTwoUlp)
+    {
+        // Phases beyond one turn either way, as the oscillators and the sub pass them. Near the zeros of the cosine,
+        // where an ulp shrinks without end, the error is held to the float rounding near 1 instead.
+        std::int64_t worst = 0;
+        auto worstNearZero = 0.0;
+
+        for (int i = 0; i <= 800000; ++i)
+        {
+            const auto t = -2.0f + 4.0f * static_cast<float> (i) / 800000.0f;
+            const auto exact = std::cos (6.283185307179586 * static_cast<double> (t));
+            const auto value = fastCosOfTurns (t);
+
+            if (std::abs (exact) >= 0.0625)
+                worst = std::max (worst, ulpDistance (value, static_cast<float> (exact)));
+            else
+                worstNearZero = std::max (worstNearZero, std::abs (static_cast<double> (value) - exact));
+
+            ASSERT_EQ (fastSinOfTurns (t + 0.25f), fastCosOfTurns (t + 0.25f - 0.25f));
+        }
+
+        EXPECT_LE (worst, 2);
+        EXPECT_LE (worstNearZero, 6.0e-8);
+        EXPECT_EQ (fastCosOfTurns (0.0f), 1.0f);
+        EXPECT_EQ (fastCosOfTurns (0.5f), -1.0f);
+        EXPECT_EQ (fastSinOfTurns (0.0f), 0.0f);
+    }
+
+    TEST (FastMathsTest, EveryLaneOfAKernelIsItsScalarValue)
+    {
+        // The lanes run the scalar kernels' operations side by side, so each lane must be the scalar value exactly.
+        for (int i = 0; i <= 20000; ++i)
+        {
+            const auto left = -12.0f + 24.0f * static_cast<float> (i) / 20000.0f;
+            const auto right = 0.37f - 0.5f * left;
+            const auto x = stereo (left, right);
+
+            for (const auto lane : { 0, 1, 2, 3 })
+            {
+                const auto scalar = lane % 2 == leftLane ? left : right;
+                SCOPED_TRACE (testing::Message() << "x " << scalar << " lane " << lane);
+                ASSERT_EQ (fastCos (x)[lane], fastCos (scalar));
+                ASSERT_EQ (fastSin (x)[lane], fastSin (scalar));
+                ASSERT_EQ (fastTanh (x)[lane], fastTanh (scalar));
+                ASSERT_EQ (roundedTanh (x)[lane], roundedTanh (scalar));
+                ASSERT_EQ (fastExp2 (x)[lane], fastExp2 (scalar));
+                ASSERT_EQ (fastExp (x)[lane], fastExp (scalar));
+                ASSERT_EQ (fastCosOfTurns (x)[lane], fastCosOfTurns (scalar));
+                ASSERT_EQ (floorLanes (x)[lane], std::floor (scalar));
+                ASSERT_LE (ulpDistance (fastExp (scalar), std::exp (scalar)), 1);
+            }
+        }
     }
 } // namespace
 } // namespace vantles::engine

@@ -9,6 +9,7 @@
 
 using vantles::engine::CutoffCoefficients;
 using vantles::engine::FilterStage;
+using vantles::engine::StereoFilterStage;
 
 namespace
 {
@@ -330,4 +331,42 @@ TEST (FilterStageTest, UnknownModelPassesTheInput)
     auto stage = makeStage (7, 1000.0f, 1.0f);
     EXPECT_EQ (stage.process (0.25f), 0.25f);
     EXPECT_EQ (stage.processModel (-1, -0.5f), -0.5f);
+}
+
+TEST (FilterStageTest, AStereoStageFiltersEachSideAsASingleStageWould)
+{
+    // Other signals left and right through every model at high resonance, with a sweeping cutoff and a model change
+    // half way, against a single stage per side.
+    for (int model = 0; model < 4; ++model)
+    {
+        SCOPED_TRACE (modelNames[model]);
+        auto left = makeStage (model, 800.0f, 0.9f);
+        auto right = makeStage (model, 800.0f, 0.9f);
+        StereoFilterStage stereo;
+        stereo.prepare (filterRate);
+        stereo.jumpToModel (model);
+        stereo.setResonance (0.9f);
+        stereo.setCutoff (800.0f);
+
+        for (int n = 0; n < 20000; ++n)
+        {
+            if (n == 10000)
+                for (auto* stage : { &left, &right })
+                    stage->selectModel ((model + 1) % 4);
+
+            if (n == 10000)
+                stereo.selectModel ((model + 1) % 4);
+
+            const auto hz = 300.0f + 2000.0f * static_cast<float> (n % 3000) / 3000.0f;
+            left.setCutoff (hz);
+            right.setCutoff (hz);
+            stereo.setCutoff (hz);
+
+            const auto x = std::sin (0.01f * static_cast<float> (n)) + (n % 97 == 0 ? 1.0f : 0.0f);
+            const auto y = 0.5f * std::sin (0.037f * static_cast<float> (n));
+            const auto out = stereo.process (vantles::engine::stereo (x, y));
+            ASSERT_EQ (out[vantles::engine::leftLane], left.process (x)) << "sample " << n;
+            ASSERT_EQ (out[vantles::engine::rightLane], right.process (y)) << "sample " << n;
+        }
+    }
 }

@@ -217,5 +217,22 @@ namespace
         EXPECT_EQ (lfo.inverseSampleRate, 0.0f);
         EXPECT_EQ (lfo.increment, 0.0f);
     }
+
+    TEST (LfoTest, AdvancingWithoutTheValueMovesAsNextValueDoes)
+    {
+        // A sample-and-hold LFO, which also draws at every wrap.
+        auto read = preparedLfo();
+        read.update (7.0f, 0.5f, 3, false, 45.0f);
+        auto skipped = read;
+
+        for (int i = 0; i < static_cast<int> (hostRate); ++i)
+        {
+            read.nextValue();
+            skipped.advance();
+            ASSERT_EQ (skipped.phase, read.phase) << "sample " << i;
+            ASSERT_EQ (skipped.sampleAndHoldValue, read.sampleAndHoldValue) << "sample " << i;
+            ASSERT_EQ (skipped.randomState, read.randomState) << "sample " << i;
+        }
+    }
 } // namespace
 } // namespace vantles::engine

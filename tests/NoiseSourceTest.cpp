@@ -187,3 +187,24 @@ TEST (NoiseSourceTest, BrownNoiseStaysWithinItsLimits)
         }
     }
 }
+
+TEST (NoiseSourceTest, AStereoSourcePlaysEachSideAsASingleSourceWould)
+{
+    for (int colour = 0; colour < 3; ++colour)
+    {
+        SCOPED_TRACE ("colour " + std::to_string (colour));
+        auto left = makeSource (colour, NoiseSource::leftSeed);
+        auto right = makeSource (colour, NoiseSource::rightSeed);
+        vantles::engine::StereoNoiseSource stereo;
+        const auto leftSeed = NoiseSource::leftSeed, rightSeed = NoiseSource::rightSeed;
+        stereo.prepare (44100.0, vantles::engine::NoiseStateLanes { leftSeed, rightSeed, leftSeed, rightSeed });
+        stereo.colour = colour;
+
+        for (int n = 0; n < 100000; ++n)
+        {
+            const auto both = stereo.nextSample();
+            ASSERT_EQ (both[vantles::engine::leftLane], left.nextSample()) << "sample " << n;
+            ASSERT_EQ (both[vantles::engine::rightLane], right.nextSample()) << "sample " << n;
+        }
+    }
+}

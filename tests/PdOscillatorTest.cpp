@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vantles::engine
@@ -50,30 +52,64 @@ namespace
         EXPECT_EQ (osc.nextSample(), osc.nextSample());
     }
 
-    TEST (PdOscillatorTest, AnOscillatorFollowingItsTwinPlaysTheSameAsRunningItself)
+    TEST (PdOscillatorTest, AStereoPairPlaysEachSideAsASingleOscillatorWould)
     {
-        auto leader = preparedOscillator (5, 220.0f);
-        leader.dcwEnvelope.setParameters ({0.01f, 0.2f, 0.3f, 0.1f});
-        leader.dcwEnvelope.noteOn();
-        auto follower = leader;
-        auto independent = leader;
-
-        for (int i = 0; i < 4000; ++i)
+        // Two pairs that sync each other, with drift and other frequencies left and right, against four single
+        // oscillators wired and stepped as the engine steps its pairs: oscillator 1 left, right, oscillator 2 left,
+        // right.
+        for (const auto wave : { 1, 5, 8 })
         {
-            ASSERT_TRUE (follower.isInStepWith (leader)) << "sample " << i;
-            const auto value = leader.nextSample();
-            follower.followStep (leader);
-            ASSERT_EQ (independent.nextSample(), value) << "sample " << i;
-            ASSERT_EQ (follower.phase, independent.phase) << "sample " << i;
+            SCOPED_TRACE (wave);
+            const float frequencies[] = { 220.0f, 221.3f, 331.7f, -329.1f };
+            const std::uint64_t seeds[] = { 0xA1A1A1A1, 0xA2A2A2A2, 0xB1B1B1B1, 0xB2B2B2B2 };
+            std::array<PdOscillator, 4> singles;
+            std::array<StereoPdOscillator, 2> pairs;
+
+            const auto setUp = [wave] (auto& osc)
+            {
+                osc.prepare (oversampledRate);
+                osc.wave = wave;
+                osc.normalisationGain = waveNormalisationGains()[wave];
+                osc.pulseWidth = 0.3f;
+                osc.dcwDepth = 0.8f;
+                osc.driftAmount = 0.7f;
+                osc.syncEnabled = true;
+                osc.dcwEnvelope.setParameters ({ 0.01f, 0.05f, 0.4f, 0.1f });
+                osc.dcwEnvelope.noteOn();
+            };
+
+            for (size_t i = 0; i < 4; ++i)
+            {
+                setUp (singles[i]);
+                singles[i].frequency = frequencies[i];
+                singles[i].driftState = seeds[i];
+                singles[i].syncPartner = &singles[i ^ 2];
+            }
+
+            for (size_t i = 0; i < 2; ++i)
+            {
+                setUp (pairs[i]);
+                pairs[i].frequency = stereo (frequencies[2 * i], frequencies[2 * i + 1]);
+                pairs[i].driftState = { seeds[2 * i], seeds[2 * i + 1] };
+                pairs[i].syncPartner = &pairs[1 - i];
+            }
+
+            for (int n = 0; n < 20000; ++n)
+            {
+                for (size_t i = 0; i < 2; ++i)
+                {
+                    const auto values = pairs[i].nextSample();
+                    const auto left = singles[2 * i].nextSample();
+                    const auto right = singles[2 * i + 1].nextSample();
+                    ASSERT_EQ (values[leftLane], left) << "pair " << i << " sample " << n;
+                    ASSERT_EQ (values[rightLane], right) << "pair " << i << " sample " << n;
+                    ASSERT_EQ (values[2], left);
+                    ASSERT_EQ (values[3], right);
+                    ASSERT_EQ (pairs[i].phase[leftLane], singles[2 * i].phase);
+                    ASSERT_EQ (pairs[i].phase[rightLane], singles[2 * i + 1].phase);
+                }
+            }
         }
-
-        auto drifting = leader;
-        drifting.driftAmount = 0.5f;
-        EXPECT_FALSE (drifting.isInStepWith (leader));
-
-        auto detuned = leader;
-        detuned.frequency = 221.0f;
-        EXPECT_FALSE (detuned.isInStepWith (leader));
     }
 
     TEST (PdOscillatorTest, WithoutDriftThePitchIsExact)

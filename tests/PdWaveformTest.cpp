@@ -1,5 +1,7 @@
 #include "engine/PdWaveform.h"
 
+#include "engine/FastMaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +147,34 @@ namespace
         {
             SCOPED_TRACE (testing::Message() << "t " << c.t << " dt " << c.dt);
             EXPECT_NEAR (polyBlep (c.t, c.dt), c.expected, 1.0e-5f);
+        }
+    }
+
+    TEST (PdWaveformTest, EachLaneIsTheWaveformAndTheCosineHalvesMakeIt)
+    {
+        // What the oscillator pairs use: the waveform lane by lane, and split around a shared cosine evaluation.
+        for (int wave = 0; wave < 9; ++wave)
+        {
+            SCOPED_TRACE (wave);
+            EXPECT_EQ (waveHasCosine (wave), wave != 8);
+
+            for (int i = 0; i < 2000; ++i)
+            {
+                const auto p = static_cast<float> (i) / 2000.0f;
+                const auto q = 1.0f - p * 0.5f;
+                const auto amount = stereo (static_cast<float> (i % 11) / 10.0f, 0.3f);
+                const auto lanes = pdWaveform (wave, stereo (p, q), amount, resonance);
+                ASSERT_EQ (lanes[leftLane], pdWaveform (wave, p, amount[leftLane], resonance)) << p;
+                ASSERT_EQ (lanes[rightLane], pdWaveform (wave, q, amount[rightLane], resonance)) << q;
+
+                if (waveHasCosine (wave))
+                {
+                    const auto cosine = fastCosOfTurns (waveCosineTurns (wave, stereo (p, q), amount, resonance));
+                    const auto split = waveFromCosine (wave, cosine, stereo (p, q));
+                    ASSERT_EQ (split[leftLane], lanes[leftLane]) << p;
+                    ASSERT_EQ (split[rightLane], lanes[rightLane]) << q;
+                }
+            }
         }
     }
 } // namespace

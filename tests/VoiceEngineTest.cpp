@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+using vantles::engine::leftLane;
+using vantles::engine::rightLane;
 using vantles::engine::VoiceEngine;
 
 namespace
@@ -127,11 +129,11 @@ TEST (VoiceEngine, IdleRenderLeavesTheBufferUntouched)
     rig.render (rig.samples (0.5));
     ASSERT_FALSE (rig.engine.ampEnvelope.isActive());
 
-    const auto phase = rig.engine.osc1Left.phase;
+    const auto phase = rig.engine.osc1.phase[leftLane];
     rig.engine.render (buffer, 0, 256);
     EXPECT_EQ (buffer.getSample (0, 10), 0.25f);
     EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0f);
-    EXPECT_EQ (rig.engine.osc1Left.phase, phase);
+    EXPECT_EQ (rig.engine.osc1.phase[leftLane], phase);
 }
 
 TEST (VoiceEngine, RendersThePitchOfTheNote)
@@ -250,11 +252,11 @@ TEST (VoiceEngine, LegatoKeepsEnvelopesAndPhases)
         rig.engine.noteOn (60, 1.0f, false);
         const auto before = rig.render (rig.samples (0.3));
         const auto sustainLevel = rms (before.getReadPointer (0), rig.samples (0.2), rig.samples (0.3));
-        const auto phase = rig.engine.osc1Left.phase;
+        const auto phase = rig.engine.osc1.phase[leftLane];
         ASSERT_GT (phase, 0.0f);
 
         rig.engine.noteOn (64, 1.0f, legato);
-        EXPECT_EQ (rig.engine.osc1Left.phase, legato ? phase : 0.0f);
+        EXPECT_EQ (rig.engine.osc1.phase[leftLane], legato ? phase : 0.0f);
         EXPECT_EQ (rig.engine.targetPitch, 64.0f);
 
         // A restarted envelope climbs to full level before it decays to the sustain level again.
@@ -356,35 +358,35 @@ TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
 
     const auto outputGain = std::pow (10.0f, -6.0f / 20.0f);
     const auto minus30Db = std::pow (10.0f, -30.0f / 20.0f);
-    const auto ladderG = [] (VoiceEngine& e) { return e.filterLeft.moogG; };
+    const auto ladderG = [] (VoiceEngine& e) { return e.filter.moogG; };
     const auto lastGain = [] (VoiceEngine& e) { return e.gainPerSample[255]; };
 
     const Case cases[] = {
         { 1, 0.25f, { { "filterCutoff", 1000.0f } }, ladderG, vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },
-        { 2, 0.5f, {}, [] (VoiceEngine& e) { return e.driveRight.gain; }, std::pow (10.0f, 12.0f / 20.0f) },
+        { 2, 0.5f, {}, [] (VoiceEngine& e) { return e.drive.gain; }, std::pow (10.0f, 12.0f / 20.0f) },
         { 3, -0.5f, {}, lastGain, outputGain * 0.5f },
-        { 4, 0.3f, {}, [] (VoiceEngine& e) { return e.osc1Right.dcwDepth; }, 0.3f },
-        { 5, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2Right.dcwDepth; }, 0.3f },
+        { 4, 0.3f, {}, [] (VoiceEngine& e) { return e.osc1.dcwDepth; }, 0.3f },
+        { 5, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2.dcwDepth; }, 0.3f },
         { 6, -0.5f, { { "subLevel", 0.0f } }, [] (VoiceEngine& e) { return e.control.subGain; }, minus30Db },
-        { 7, 0.25f, {}, [] (VoiceEngine& e) { return e.osc1Left.frequency; }, 880.0f },
+        { 7, 0.25f, {}, [] (VoiceEngine& e) { return e.osc1.frequency[leftLane]; }, 880.0f },
         { 8, -0.5f, {}, [] (VoiceEngine& e) { return e.control.osc1Gain; }, minus30Db },
         { 9, -0.5f, { { "osc2Level", 0.0f } }, [] (VoiceEngine& e) { return e.control.osc2Gain; }, minus30Db },
-        { 10, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2Right.frequency; }, 440.0f * std::exp2 (50.0f / 1200.0f) },
-        { 11, 0.5f, { { "detuneMode", 1.0f } }, [] (VoiceEngine& e) { return e.osc2Left.frequency; }, 450.0f },
-        { 12, 0.5f, {}, [] (VoiceEngine& e) { e.noteOn (69, 1.0f, false); return e.osc2Left.phase; }, 0.25f },
-        { 13, 0.3f, {}, [] (VoiceEngine& e) { return e.subRight.dcwAmount; }, 0.3f },
-        { 14, 0.3f, {}, [] (VoiceEngine& e) { return e.filterRight.moogK; }, 3.95f * 0.3f },
+        { 10, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2.frequency[rightLane]; }, 440.0f * std::exp2 (50.0f / 1200.0f) },
+        { 11, 0.5f, { { "detuneMode", 1.0f } }, [] (VoiceEngine& e) { return e.osc2.frequency[leftLane]; }, 450.0f },
+        { 12, 0.5f, {}, [] (VoiceEngine& e) { e.noteOn (69, 1.0f, false); return e.osc2.phase[leftLane]; }, 0.25f },
+        { 13, 0.3f, {}, [] (VoiceEngine& e) { return e.sub.dcwAmount; }, 0.3f },
+        { 14, 0.3f, {}, [] (VoiceEngine& e) { return e.filter.moogK; }, 3.95f * 0.3f },
         { 15, 0.25f, { { "filterCutoff", 1000.0f }, { "filterAttack", 0.001f }, { "filterSustain", 1.0f } }, ladderG,
           vantles::engine::prewarpedCutoff (2000.0f, 96000.0) },
-        { 16, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2Left.driftAmount; }, 0.3f },
+        { 16, 0.3f, {}, [] (VoiceEngine& e) { return e.osc2.driftAmount; }, 0.3f },
         { 17, 0.5f, {}, [] (VoiceEngine& e) { return e.lfo.rateHz; }, 11.0f },
         // The LFO (a square at its high half, through slot 3 onto oscillator 1's DCW) only sounds through the depth modulation.
         { 18, 0.3f, { { "mod3Source", 5.0f }, { "mod3Dest", 4.0f }, { "mod3Amount", 1.0f }, { "lfo1Shape", 2.0f } },
-          [] (VoiceEngine& e) { return e.osc1Left.dcwDepth; }, 0.3f },
+          [] (VoiceEngine& e) { return e.osc1.dcwDepth; }, 0.3f },
         { 19, -0.5f, {}, lastGain, outputGain * minus30Db },
         { 20, -0.5f, { { "noiseLevel", 0.0f } }, [] (VoiceEngine& e) { return e.control.noisePre; }, minus30Db },
-        { 21, 0.5f, {}, [] (VoiceEngine& e) { return e.osc1Right.pulseWidth; }, 0.725f },
-        { 22, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2Left.pulseWidth; }, 0.725f },
+        { 21, 0.5f, {}, [] (VoiceEngine& e) { return e.osc1.pulseWidth; }, 0.725f },
+        { 22, 0.5f, {}, [] (VoiceEngine& e) { return e.osc2.pulseWidth; }, 0.725f },
     };
 
     for (const auto& c : cases)
@@ -453,6 +455,37 @@ TEST (VoiceEngine, RoutingChangesFadeWithoutAClick)
     }
 }
 
+TEST (VoiceEngine, BothDriveOrdersOfAPositionFadeRunAtTheCurrentCutoff)
+{
+    EngineRig rig;
+    rig.set ("filterCutoff", 1000.0f);
+    rig.engine.noteOn (45, 1.0f, false);
+    rig.render (rig.samples (0.1));
+
+    // The secondary stages stood still until the fade; its first block brings them to the cutoff.
+    rig.set ("drivePosition", 1.0f);
+    rig.render (32);
+    const auto at1000 = vantles::engine::prewarpedCutoff (1000.0f, 96000.0);
+    ASSERT_GT (rig.engine.positionFadeRemaining, 0);
+    EXPECT_NEAR (rig.engine.filter.moogG, at1000, 1.0e-6f * at1000);
+    EXPECT_EQ (rig.engine.filterAlt.moogG, rig.engine.filter.moogG);
+
+    // After the fade the stages that ran the new order lead; the others keep the cutoff they last had until the
+    // next fade, whose first sample brings them up to date.
+    rig.render (rig.samples (0.1));
+    rig.set ("filterCutoff", 2000.0f);
+    rig.render (rig.samples (0.1));
+    const auto at2000 = vantles::engine::prewarpedCutoff (2000.0f, 96000.0);
+    EXPECT_NEAR (rig.engine.filter.moogG, at2000, 1.0e-6f * at2000);
+    EXPECT_NEAR (rig.engine.filterAlt.moogG, at1000, 1.0e-6f * at1000);
+
+    rig.set ("drivePosition", 0.0f);
+    rig.render (32);
+    ASSERT_GT (rig.engine.positionFadeRemaining, 0);
+    EXPECT_NEAR (rig.engine.filter.moogG, at2000, 1.0e-6f * at2000);
+    EXPECT_EQ (rig.engine.filterAlt.moogG, rig.engine.filter.moogG);
+}
+
 TEST (VoiceEngine, MonoBusSumsBothSides)
 {
     EngineRig stereo, mono;
@@ -499,12 +532,12 @@ TEST (VoiceEngine, DerivedLengthsAndCoefficients)
         EngineRig rig (c.rate, 128);
         auto& e = rig.engine;
 
-        for (const auto length : { e.positionFadeLength, e.routingFadeLength, e.driveLeft.crossfadeLength, e.filterRightAlt.crossfadeLength })
+        for (const auto length : { e.positionFadeLength, e.routingFadeLength, e.drive.crossfadeLength, e.filterAlt.crossfadeLength })
             EXPECT_EQ (length, c.fadeLength);
 
         EXPECT_EQ (e.fadeInLength, c.fadeIn);
-        EXPECT_NEAR (e.mixDcBlockerLeft.coefficient, c.mixCoefficient, 1.0e-7f);
-        EXPECT_NEAR (e.outputDcBlockerRight.coefficient, c.outputCoefficient, 1.0e-7f);
+        EXPECT_NEAR (e.mixDcBlocker.coefficient, c.mixCoefficient, 1.0e-7f);
+        EXPECT_NEAR (e.outputDcBlocker.coefficient, c.outputCoefficient, 1.0e-7f);
 
         auto& smoother = e.smoothed.osc1Gain;
         smoother.setTargetValue (0.5f);
@@ -721,11 +754,11 @@ TEST (VoiceEngine, HzDetuneBeyondTheNoteRunsOscillatorTwoBackwardsAtItsPitch)
     {
         rig.engine.render (out, start, std::min (rig.blockSize, out.getNumSamples() - start));
 
-        for (const auto* osc : { &rig.engine.osc2Left, &rig.engine.osc2Right })
-            ASSERT_TRUE (osc->phase >= 0.0f && osc->phase < 1.0f) << start;
+        for (const auto lane : { leftLane, rightLane })
+            ASSERT_TRUE (rig.engine.osc2.phase[lane] >= 0.0f && rig.engine.osc2.phase[lane] < 1.0f) << start;
     }
 
-    ASSERT_LT (rig.engine.osc2Left.frequency, -27.0f);
+    ASSERT_LT (rig.engine.osc2.frequency[leftLane], -27.0f);
     EXPECT_TRUE (allFinite (out, 10.0f));
     const auto expected = -(VoiceEngine::noteToFrequency (24.0f) - 60.0f);
     EXPECT_NEAR (measureFrequency (out.getReadPointer (0), rig.samples (1.0), out.getNumSamples(), rig.sampleRate), expected, expected * 2.0e-3);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/Lanes.h"
+
 #include <cmath>
 
 namespace vantles::engine
 {
-/** One-pole high-pass that removes the DC offset of a signal: y = c (x - x1 + y1). */
-struct DcBlocker
+/** One-pole high-pass that removes the DC offset of a signal (float) or of a left/right pair in lanes (Lanes):
+    y = c (x - x1 + y1). */
+template <typename Sample>
+struct BasicDcBlocker
 {
     /** Sets the rate and cutoff in Hz and clears both memories. */
     void prepare (double newSampleRate, float newCutoff) noexcept
@@ -14,12 +18,12 @@ struct DcBlocker
         cutoff = newCutoff;
         coefficient = newSampleRate > 0.0 ? static_cast<float> (std::exp (-2.0 * 3.141592653589793 * newCutoff / newSampleRate))
                                           : 0.0f;
-        lastInput = 0.0f;
-        lastOutput = 0.0f;
+        lastInput = Sample {};
+        lastOutput = Sample {};
     }
 
     /** Filters one sample. */
-    float process (float x) noexcept
+    Sample process (Sample x) noexcept
     {
         const auto y = coefficient * (x - lastInput + lastOutput);
         lastInput = x;
@@ -30,7 +34,10 @@ struct DcBlocker
     double sampleRate = 44100.0;
     float cutoff = 10.0f;
     float coefficient = 0.995f;
-    float lastInput = 0.0f;
-    float lastOutput = 0.0f;
+    Sample lastInput {};
+    Sample lastOutput {};
 };
+
+using DcBlocker = BasicDcBlocker<float>;
+using StereoDcBlocker = BasicDcBlocker<Lanes>;
 } // namespace vantles::engine

@@ -2,14 +2,16 @@
 
 namespace vantles::engine
 {
-void DriveStage::prepare (double sampleRate) noexcept
+template <typename Sample>
+void BasicDriveStage<Sample>::prepare (double sampleRate) noexcept
 {
-    lastInput = 0.0f;
+    lastInput = Sample {};
     crossfadeLength = fadeLengthSamples (sampleRate);
     crossfadeRemaining = 0;
 }
 
-void DriveStage::selectMode (int m) noexcept
+template <typename Sample>
+void BasicDriveStage<Sample>::selectMode (int m) noexcept
 {
     if (m == mode)
         return;
@@ -19,10 +21,14 @@ void DriveStage::selectMode (int m) noexcept
     crossfadeRemaining = crossfadeLength;
 }
 
-void DriveStage::jumpToMode (int m) noexcept
+template <typename Sample>
+void BasicDriveStage<Sample>::jumpToMode (int m) noexcept
 {
     mode = m;
     previousMode = m;
     crossfadeRemaining = 0;
 }
+
+template struct BasicDriveStage<float>;
+template struct BasicDriveStage<Lanes>;
 } // namespace vantles::engine

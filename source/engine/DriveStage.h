@@ -10,22 +10,25 @@
 
 namespace vantles::engine
 {
-/** The "soft" shape: the identity at unity gain; above it tanh limits the output to ±1/g. */
-inline float softDriveShape (float g, float x) noexcept
+/** The "soft" shape: the identity at unity gain; above it tanh limits the output to ±1/g. The shapes take one
+    sample or the left and right lanes. */
+template <typename Sample>
+Sample softDriveShape (float g, Sample x) noexcept
 {
     return g <= 1.000001f ? x : roundedTanh (g * x) / g;
 }
 
 /** The "diode" shape: two Newton steps on y - v + 0.1 (e^(y/Vt) - 0.7 e^(-y/Vt)) = 0 with Vt = 26 mV and v = g x / 2;
     the clamp keeps exp finite. */
-inline float diodeDriveShape (float g, float x) noexcept
+template <typename Sample>
+Sample diodeDriveShape (float g, Sample x) noexcept
 {
     const auto v = 0.5f * g * x;
     auto y = v;
 
     for (int step = 0; step < 2; ++step)
     {
-        const auto e = std::exp (std::clamp (38.461536f * y, -30.0f, 30.0f));
+        const auto e = fastExp (clampLanes (38.461536f * y, Sample {} - 30.0f, Sample {} + 30.0f));
         const auto reverse = 0.7f / e;
         const auto f = y - v + 0.1f * (e - reverse);
         const auto slope = 1.0f + 3.8461537f * (reverse + e);
@@ -37,25 +40,28 @@ inline float diodeDriveShape (float g, float x) noexcept
 
 /** The "fold" shape: first-order antiderivative anti-aliasing of 0.7 sin (k x), the mean of the curve between the
     last two inputs; `cosine` gives cos of its argument, so that a caller can remember the last one. */
-template <typename Cosine>
-float foldDriveShape (float g, float x, float previousX, Cosine&& cosine) noexcept
+template <typename Sample, typename Cosine>
+Sample foldDriveShape (float g, Sample x, Sample previousX, Cosine&& cosine) noexcept
 {
     const auto k = (g - 1.0f) * 6.0f + 1.0f;
     const auto a = k * x;
     const auto b = k * previousX;
     const auto difference = a - b;
+    const auto steady = magnitude (difference) < 0.0001f;
 
-    if (std::abs (difference) < 0.0001f)
+    if (allOf (steady))
         return 0.7f * fastSin (a);
 
     const auto cosB = cosine (b);
     const auto cosA = cosine (a);
-    return 0.7f * (cosB - cosA) / difference;
+    const auto folded = 0.7f * (cosB - cosA) / difference;
+    return anyOf (steady) ? select (steady, 0.7f * fastSin (a), folded) : folded;
 }
 
 /** The drive stage: a "soft", "diode" or "fold" waveshaper at a gain the engine sets, changing shape with a short
-    equal-power crossfade. */
-struct DriveStage
+    equal-power crossfade. It shapes one sample (float) or a left/right pair in lanes (Lanes). */
+template <typename Sample>
+struct BasicDriveStage
 {
     /** Clears the input memory and sets the fade to 5 ms at sampleRate, the rate the stage runs at
         (twice the host rate in the engine). */
@@ -68,7 +74,7 @@ struct DriveStage
     void jumpToMode (int m) noexcept;
 
     /** Shapes one sample, blending in from the previous shape while a change fades. */
-    float process (float x) noexcept
+    Sample process (Sample x) noexcept
     {
         auto y = shapeNext (mode, x);
 
@@ -83,24 +89,24 @@ struct DriveStage
     }
 
     /** The transfer function of one shape at the present gain; "fold" also uses the previous input. */
-    float shape (int shapeIndex, float x) const noexcept
+    Sample shape (int shapeIndex, Sample x) const noexcept
     {
-        return shapeWith (shapeIndex, x, [] (float angle) { return fastCos (angle); });
+        return shapeWith (shapeIndex, x, [] (Sample angle) { return fastCos (angle); });
     }
 
     int mode = 0;
     int previousMode = 0;
     float gain = 1.0f;
-    float lastInput = 0.0f;
+    Sample lastInput {};
     int crossfadeLength = 1;
     int crossfadeRemaining = 0;
     // The fold's last cosine: at a steady gain its argument comes back as the previous input's on the next sample.
-    float lastCosineArgument = std::numeric_limits<float>::quiet_NaN();
-    float lastCosine = 0.0f;
+    Sample lastCosineArgument = Sample {} + std::numeric_limits<float>::quiet_NaN();
+    Sample lastCosine {};
 
 private:
     template <typename Cosine>
-    float shapeWith (int shapeIndex, float x, Cosine&& cosine) const noexcept
+    Sample shapeWith (int shapeIndex, Sample x, Cosine&& cosine) const noexcept
     {
         switch (shapeIndex)
         {
@@ -111,11 +117,11 @@ private:
         }
     }
 
-    float shapeNext (int shapeIndex, float x) noexcept
+    Sample shapeNext (int shapeIndex, Sample x) noexcept
     {
-        return shapeWith (shapeIndex, x, [this] (float angle)
+        return shapeWith (shapeIndex, x, [this] (Sample angle)
         {
-            if (! (angle == lastCosineArgument))
+            if (! allOf (angle == lastCosineArgument))
             {
                 lastCosineArgument = angle;
                 lastCosine = fastCos (angle);
@@ -125,4 +131,7 @@ private:
         });
     }
 };
+
+using DriveStage = BasicDriveStage<float>;
+using StereoDriveStage = BasicDriveStage<Lanes>;
 } // namespace vantles::engine

@@ -10,7 +10,8 @@ float ladderPrewarp (CutoffCoefficients& shared, double sampleRate) noexcept
                                                 : prewarpedCutoff (shared.getHertz(), sampleRate);
 }
 
-void updateModelCoefficients (FilterStage& stage, int modelIndex, CutoffCoefficients& shared) noexcept
+template <typename Stage>
+void updateModelCoefficients (Stage& stage, int modelIndex, CutoffCoefficients& shared) noexcept
 {
     switch (modelIndex)
     {
@@ -46,7 +47,8 @@ void updateModelCoefficients (FilterStage& stage, int modelIndex, CutoffCoeffici
 }
 
 // Gives a newly selected model the coefficients of the last cutoff, which phaseCutoff keeps for every model.
-void refreshModelCoefficients (FilterStage& stage, int modelIndex) noexcept
+template <typename Stage>
+void refreshModelCoefficients (Stage& stage, int modelIndex) noexcept
 {
     CutoffCoefficients last (stage.phaseCutoff, stage.phaseSampleRate);
     updateModelCoefficients (stage, modelIndex, last);
@@ -54,20 +56,22 @@ void refreshModelCoefficients (FilterStage& stage, int modelIndex) noexcept
 
 } // namespace
 
-void FilterStage::prepare (double sampleRate) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::prepare (double sampleRate) noexcept
 {
     moogSampleRate = tb303SampleRate = steinerSampleRate = phaseSampleRate = sampleRate;
     moogState = {};
     tb303State = {};
-    tb303HighPassState = 0.0f;
+    tb303HighPassState = Sample {};
     steinerState = {};
-    phaseLastOutput = 0.0f;
+    phaseLastOutput = Sample {};
     phaseState = {};
     crossfadeLength = fadeLengthSamples (sampleRate);
     crossfadeRemaining = 0;
 }
 
-void FilterStage::selectModel (int m) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::selectModel (int m) noexcept
 {
     if (m == model)
         return;
@@ -78,7 +82,8 @@ void FilterStage::selectModel (int m) noexcept
     refreshModelCoefficients (*this, m);
 }
 
-void FilterStage::jumpToModel (int m) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::jumpToModel (int m) noexcept
 {
     model = m;
     previousModel = m;
@@ -86,13 +91,15 @@ void FilterStage::jumpToModel (int m) noexcept
     refreshModelCoefficients (*this, m);
 }
 
-void FilterStage::setCutoff (float hz) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::setCutoff (float hz) noexcept
 {
     CutoffCoefficients shared (hz, moogSampleRate);
     setCutoff (shared);
 }
 
-void FilterStage::setCutoff (CutoffCoefficients& shared) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::setCutoff (CutoffCoefficients& shared) noexcept
 {
     // Only the running models are brought up to date; selecting another one refreshes it from phaseCutoff.
     phaseCutoff = clampFilterCutoff (shared.getHertz(), phaseSampleRate);
@@ -102,7 +109,8 @@ void FilterStage::setCutoff (CutoffCoefficients& shared) noexcept
         updateModelCoefficients (*this, previousModel, shared);
 }
 
-void FilterStage::setResonance (float r) noexcept
+template <typename Sample>
+void BasicFilterStage<Sample>::setResonance (float r) noexcept
 {
     moogK = 3.95f * r;
     tb303K = 4.2f * r;
@@ -110,4 +118,6 @@ void FilterStage::setResonance (float r) noexcept
     phaseFeedback = 0.95f * r;
 }
 
+template struct BasicFilterStage<float>;
+template struct BasicFilterStage<Lanes>;
 } // namespace vantles::engine

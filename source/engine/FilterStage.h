@@ -25,8 +25,10 @@ struct OnePoleGains
 };
 
 /** The resonant filter stage with its four models "moog", "tb303", "steiner" and "phase". Every model keeps its own
-    rate and state, which persist while another model is selected; a model change fades with an equal-power crossfade. */
-struct FilterStage
+    rate and state, which persist while another model is selected; a model change fades with an equal-power crossfade.
+    It filters one signal (float) or a left/right pair in lanes (Lanes), which share the settings. */
+template <typename Sample>
+struct BasicFilterStage
 {
     /** Clears every state and sets all four model rates to sampleRate, the rate the stage runs at (twice the host
         rate in the engine), and the fade to 5 ms at that rate. */
@@ -48,7 +50,7 @@ struct FilterStage
     void setResonance (float r) noexcept;
 
     /** Filters one sample with the current model, blending in from the previous one while a change fades. */
-    float process (float x) noexcept
+    Sample process (Sample x) noexcept
     {
         auto y = processModel (model, x);
 
@@ -62,7 +64,7 @@ struct FilterStage
     }
 
     /** Runs one model on one sample, advancing only that model's state. */
-    float processModel (int modelIndex, float x) noexcept
+    Sample processModel (int modelIndex, Sample x) noexcept
     {
         switch (modelIndex)
         {
@@ -81,48 +83,48 @@ struct FilterStage
     float moogG = 0.0f;
     float moogK = 0.0f;
     OnePoleGains moogOnePole;
-    std::array<float, 4> moogState {};
+    std::array<Sample, 4> moogState {};
 
     double tb303SampleRate = 44100.0;
     float tb303G = 0.0f;
     float tb303K = 0.0f;
     OnePoleGains tb303OnePole;
-    std::array<float, 4> tb303State {};
-    float tb303HighPassState = 0.0f;
+    std::array<Sample, 4> tb303State {};
+    Sample tb303HighPassState {};
     float tb303HighPassCoefficient = 0.0f;
 
     double steinerSampleRate = 44100.0;
     float steinerG = 0.0f;
     float steinerK = 0.0f;
     float steinerOnePoleG = 0.0f;
-    std::array<float, 4> steinerState {};
+    std::array<Sample, 4> steinerState {};
 
     double phaseSampleRate = 44100.0;
     float phaseCutoff = 1000.0f;
     float phaseFeedback = 0.0f;
-    float phaseLastOutput = 0.0f;
+    Sample phaseLastOutput {};
     std::array<float, 6> phaseCoefficients {};
-    std::array<float, 6> phaseState {};
+    std::array<Sample, 6> phaseState {};
 
     int crossfadeLength = 1;
     int crossfadeRemaining = 0;
 
 private:
     // Keeps decaying feedback states out of the denormal range, far below anything audible.
-    static float flushTiny (float value) noexcept
+    static Sample flushTiny (Sample value) noexcept
     {
-        return std::abs (value) < 1.0e-20f ? 0.0f : value;
+        return select (magnitude (value) < 1.0e-20f, Sample {}, value);
     }
 
     // The ladder's feedback point without the input's instantaneous share: (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g).
-    static float ladderFeedbackEstimate (const std::array<float, 4>& s, OnePoleGains gains) noexcept
+    static Sample ladderFeedbackEstimate (const std::array<Sample, 4>& s, OnePoleGains gains) noexcept
     {
         const auto G = gains.G;
         return (((G * s[0] + s[1]) * G + s[2]) * G + s[3]) * gains.inverseOnePlusG;
     }
 
     // Four topology-preserving one-pole low-passes in series; returns the last stage's output.
-    static float runLadder (std::array<float, 4>& s, float G, float u) noexcept
+    static Sample runLadder (std::array<Sample, 4>& s, float G, Sample u) noexcept
     {
         for (auto& state : s)
         {
@@ -135,32 +137,35 @@ private:
         return u;
     }
 
-    float processMoog (float x) noexcept
+    Sample processMoog (Sample x) noexcept
     {
-        const auto feedback = fastTanh (ladderFeedbackEstimate (moogState, moogOnePole));
+        // Without resonance the feedback term is exactly zero, and its tanh need not be taken.
+        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogState, moogOnePole)) : Sample {};
         // The input gain makes up part of the passband level that the feedback takes away.
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
         return runLadder (moogState, moogOnePole.G, u);
     }
 
-    float processTb303 (float x) noexcept
+    Sample processTb303 (Sample x) noexcept
     {
         const auto s = ladderFeedbackEstimate (tb303State, tb303OnePole);
         // Negative excursions saturate later, which makes the resonance asymmetric.
-        const auto feedback = s >= 0.0f ? fastTanh (s) : 0.85f * fastTanh (s / 0.85f);
+        const auto positive = s >= 0.0f;
+        const auto t = tb303K != 0.0f ? fastTanh (select (positive, s, s / 0.85f)) : Sample {};
+        const auto feedback = select (positive, t, 0.85f * t);
         const auto y4 = runLadder (tb303State, tb303OnePole.G, x - tb303K * feedback);
 
         tb303HighPassState = flushTiny (tb303HighPassState + (y4 - tb303HighPassState) * tb303HighPassCoefficient);
         return (y4 - 0.6f * tb303HighPassState) * 0.95f;
     }
 
-    float processSteiner (float x) noexcept
+    Sample processSteiner (Sample x) noexcept
     {
-        const auto u = x - steinerK * fastTanh (steinerState[3]);
+        const auto u = x - (steinerK != 0.0f ? steinerK * fastTanh (steinerState[3]) : Sample {});
         return 0.85f * runLadder (steinerState, steinerOnePoleG, u);
     }
 
-    float processPhase (float x) noexcept
+    Sample processPhase (Sample x) noexcept
     {
         auto w = x - phaseFeedback * phaseLastOutput;
 
@@ -176,4 +181,7 @@ private:
         return 0.5f * (x + w);
     }
 };
+
+using FilterStage = BasicFilterStage<float>;
+using StereoFilterStage = BasicFilterStage<Lanes>;
 } // namespace vantles::engine

@@ -89,6 +89,12 @@ float Lfo::nextValue() noexcept
             break;
     }
 
+    advance();
+    return value;
+}
+
+void Lfo::advance() noexcept
+{
     phase += increment;
 
     if (phase >= 1.0f)
@@ -99,7 +105,5 @@ float Lfo::nextValue() noexcept
         if (shape == sampleAndHoldShape)
             drawHeldValue();
     }
-
-    return value;
 }
 } // namespace vantles::engine

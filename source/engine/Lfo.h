@@ -24,6 +24,9 @@ struct Lfo
     /** Returns the value at the current phase (-1..1) and advances by one host sample. */
     float nextValue() noexcept;
 
+    /** Advances by one host sample as nextValue does, without computing the value (for when nothing reads it). */
+    void advance() noexcept;
+
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     float phase = 0.0f;

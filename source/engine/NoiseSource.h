@@ -1,27 +1,37 @@
 #pragma once
 
+#include "engine/Lanes.h"
+
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace vantles::engine
 {
-/** The noise generator: xorshift white noise, optionally shaped to "pink" or "brown". */
-struct NoiseSource
+/** Generator states side by side, one per lane. */
+using NoiseStateLanes = std::uint32_t __attribute__ ((vector_size (16)));
+
+/** The noise generator: xorshift white noise, optionally shaped to "pink" or "brown". Sample float is one source,
+    Sample Lanes the left and right source in lanes, each with its own generator state. */
+template <typename Sample>
+struct BasicNoiseSource
 {
+    using State = std::conditional_t<std::is_same_v<Sample, float>, std::uint32_t, NoiseStateLanes>;
+
     /** Fixed seeds of the left and the right source, so that every prepare restarts the same noise. */
     static constexpr std::uint32_t leftSeed = 0xA1B2C3D4u;
     static constexpr std::uint32_t rightSeed = 0xD4C3B2A1u;
 
     /** Clears the colour filters, restarts the generator from seed and sets the brown leak for the host rate. */
-    void prepare (double hostSampleRate, std::uint32_t seed) noexcept;
+    void prepare (double hostSampleRate, State seed) noexcept;
 
     /** Advances the generator and returns the next sample of the current colour. */
-    float nextSample() noexcept
+    Sample nextSample() noexcept
     {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        const auto w = static_cast<float> (static_cast<std::int32_t> (state)) * 4.656613e-10f;
+        const auto w = signedUnit (state);
 
         switch (colour)
         {
@@ -44,32 +54,36 @@ struct NoiseSource
             }
 
             case 2:
-                brownState = brownState + (w - brownState) * brownCoefficient + 0.02f * w;
-
-                if (brownState > 1.0f)
-                {
-                    brownState = 1.0f;
-                    return 3.5f;
-                }
-
-                if (brownState < -1.0f)
-                {
-                    brownState = -1.0f;
-                    return -3.5f;
-                }
-
+                // Held within ±1, where the output is ±3.5.
+                brownState = clampLanes (brownState + (w - brownState) * brownCoefficient + 0.02f * w, Sample {} - 1.0f,
+                                         Sample {} + 1.0f);
                 return 3.5f * brownState;
 
             default:
-                return 0.0f;
+                return Sample {};
         }
     }
 
     double sampleRate = 44100.0;
-    std::uint32_t state = 0xC0FFEE13u;
+    State state = State {} + 0xC0FFEE13u;
     int colour = 0;
-    std::array<float, 7> pink {};
-    float brownState = 0.0f;
+    std::array<Sample, 7> pink {};
+    Sample brownState {};
     float brownCoefficient = 0.0f;
+
+private:
+    // The state as a signed 32-bit number times 2^-31: -1 <= w < 1.
+    static float signedUnit (std::uint32_t bits) noexcept
+    {
+        return static_cast<float> (static_cast<std::int32_t> (bits)) * 4.656613e-10f;
+    }
+
+    static Lanes signedUnit (NoiseStateLanes bits) noexcept
+    {
+        return __builtin_convertvector ((LaneMask) bits, Lanes) * 4.656613e-10f;
+    }
 };
+
+using NoiseSource = BasicNoiseSource<float>;
+using StereoNoiseSource = BasicNoiseSource<Lanes>;
 } // namespace vantles::engine

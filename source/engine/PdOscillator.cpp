@@ -1,5 +1,6 @@
 #include "engine/PdOscillator.h"
 
+#include "engine/FastMaths.h"
 #include "engine/Lcg48.h"
 #include "engine/PdWaveform.h"
 
@@ -15,17 +16,23 @@ namespace
     constexpr float driftRadiansPerSecond = 1.8849558f; // a 0.3 Hz one-pole
     constexpr float maxDriftCents = 15.0f;
     constexpr float octavesPerCent = 0.00083333335f;
+
+    float drawBipolar (std::uint64_t& state) noexcept
+    {
+        return 2.0f * nextUniform48 (state) - 1.0f;
+    }
 } // namespace
 
-void PdOscillator::prepare (double newSampleRate) noexcept
+template <typename Value>
+void BasicPdOscillator<Value>::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     inverseSampleRate = newSampleRate > 0.0 ? 1.0f / static_cast<float> (newSampleRate) : 0.0f;
-    phase = 0.0f;
-    increment = 0.0f;
-    driftValue = 0.0f;
-    wrapped = false;
-    wrapFraction = 0.0f;
+    phase = Value {};
+    increment = Value {};
+    driftValue = Value {};
+    wrapped = Mask {};
+    wrapFraction = Value {};
 
     // JUCE's envelope divides by its rate, so a rate that is not positive keeps the previous one.
     if (newSampleRate > 0.0)
@@ -34,23 +41,33 @@ void PdOscillator::prepare (double newSampleRate) noexcept
     driftCoefficient = newSampleRate > 0.0 ? std::clamp (inverseSampleRate * driftRadiansPerSecond, 0.0f, 1.0f) : 0.0f;
 }
 
-float PdOscillator::unscaledShapeAt (float phaseToRead) const noexcept
+template <typename Value>
+Value BasicPdOscillator<Value>::drawDrift() noexcept
+{
+    if constexpr (std::is_same_v<Value, float>)
+        return drawBipolar (driftState);
+    else
+        return stereo (drawBipolar (driftState[leftLane]), drawBipolar (driftState[rightLane]));
+}
+
+template <typename Value>
+Value BasicPdOscillator<Value>::unscaledShapeAt (Value phaseToRead) const noexcept
 {
     if (wave == pwmWave)
-        return phaseToRead < pulseWidth ? 1.0f : -1.0f;
+        return select (phaseToRead < pulseWidth, Value {} + 1.0f, Value {} - 1.0f);
 
     return pdWaveform (wave, phaseToRead, dcwAmount, resonance);
 }
 
-float PdOscillator::nextSample() noexcept
+template <typename Value>
+void BasicPdOscillator<Value>::beginStep() noexcept
 {
     const auto nominalIncrement = frequency * inverseSampleRate;
 
     if (driftAmount > 0.0f)
     {
-        const auto drawn = 2.0f * nextUniform48 (driftState) - 1.0f;
-        driftValue += (drawn - driftValue) * driftCoefficient;
-        increment = std::pow (2.0f, driftAmount * driftValue * maxDriftCents * octavesPerCent) * nominalIncrement;
+        driftValue += (drawDrift() - driftValue) * driftCoefficient;
+        increment = fastExp2 (driftAmount * driftValue * maxDriftCents * octavesPerCent) * nominalIncrement;
     }
     else
     {
@@ -59,42 +76,41 @@ float PdOscillator::nextSample() noexcept
 
     // A negative frequency runs the wave backwards at the same pitch: the band-limiting and the pitch limit below
     // go by the size of the step.
-    const auto stepSize = std::abs (increment);
     const auto envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
     // High notes lose their distortion so the bent phase does not alias.
-    const auto pitchLimit = std::clamp (1.0f - 60.0f * stepSize, 0.0f, 1.0f);
-    dcwAmount = std::min (pitchLimit, envelope);
+    const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Value {}, Value {} + 1.0f);
+    dcwAmount = minimum (pitchLimit, Value {} + envelope);
+}
 
-    float value;
+template <typename Value>
+Value BasicPdOscillator<Value>::shapeAtPhase() const noexcept
+{
+    if (wave != pwmWave)
+        return pdWaveform (wave, phase, dcwAmount, resonance);
 
-    if (wave == pwmWave)
-    {
-        // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
-        const auto naive = phase < pulseWidth ? 1.0f : -1.0f;
-        auto fallingEdgePhase = phase - pulseWidth;
+    // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
+    const auto stepSize = magnitude (increment);
+    const auto naive = select (phase < pulseWidth, Value {} + 1.0f, Value {} - 1.0f);
+    const auto sinceFallingEdge = phase - pulseWidth;
+    const auto fallingEdgePhase = select (sinceFallingEdge < 0.0f, sinceFallingEdge + 1.0f, sinceFallingEdge);
+    return naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
+}
 
-        if (fallingEdgePhase < 0.0f)
-            fallingEdgePhase += 1.0f;
-
-        value = naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
-    }
-    else
-    {
-        value = pdWaveform (wave, phase, dcwAmount, resonance);
-    }
-
-    value *= normalisationGain;
+template <typename Value>
+Value BasicPdOscillator<Value>::finishStep (Value shape) noexcept
+{
+    auto value = shape * normalisationGain;
 
     // The second half of the last restart's band-limiting: the residual just after the edge.
-    if (pendingSyncStep != 0.0f)
+    if (anyOf (pendingSyncStep != 0.0f))
     {
         value -= 0.5f * pendingSyncStep * polyBlep (phase, increment);
-        pendingSyncStep = 0.0f;
+        pendingSyncStep = Value {};
     }
 
-    if (syncEnabled && syncPartner != nullptr && syncPartner->wrapped)
+    if (syncEnabled && syncPartner != nullptr && anyOf (syncPartner->wrapped))
     {
-        restartWithin (std::clamp (syncPartner->wrapFraction, 0.0f, 1.0f), value);
+        restartWithin (syncPartner->wrapped, clampLanes (syncPartner->wrapFraction, Value {}, Value {} + 1.0f), value);
         return value;
     }
 
@@ -102,52 +118,55 @@ float PdOscillator::nextSample() noexcept
     return value;
 }
 
-void PdOscillator::restartWithin (float fraction, float& value) noexcept
+template <typename Value>
+void BasicPdOscillator<Value>::restartWithin (Mask restart, Value fraction, Value& value) noexcept
 {
     // The partner wrapped this far into its step, so this oscillator restarts as far into its own: the
     // discontinuity is the wave's start against the old cycle at that moment.
     auto oldPhase = phase + fraction * increment;
-    oldPhase -= std::floor (oldPhase);
-    const auto step = (unscaledShapeAt (0.0f) - unscaledShapeAt (oldPhase)) * normalisationGain;
+    oldPhase -= floorLanes (oldPhase);
+    const auto step = (unscaledShapeAt (Value {}) - unscaledShapeAt (oldPhase)) * normalisationGain;
 
     // polyBLEP residuals of a step of height h: h/2 times the residual before the edge on this sample (the residual
     // is odd about the edge), and after it on the next. The pulse already band-limits a rising edge of 2 at phase 0
     // on its own, which leaves the rest of the jump to the second half.
     const auto stepAfter = wave == pwmWave ? step - 2.0f * normalisationGain : step;
+    const Mask corrected = restart & (increment > 0.0f);
 
-    if (increment > 0.0f)
-    {
-        value -= 0.5f * step * polyBlep (fraction * increment, increment);
+    value = select (corrected, value - 0.5f * step * polyBlep (fraction * increment, increment), value);
+    pendingSyncStep = select (corrected & (magnitude (stepAfter) > 1.0e-9f), -stepAfter, pendingSyncStep);
 
-        if (std::abs (stepAfter) > 1.0e-9f)
-            pendingSyncStep = -stepAfter;
-    }
-
-    advance ((1.0f - fraction) * increment);
-    wrapped = false;
-    wrapFraction = 0.0f;
+    advance (select (restart, (1.0f - fraction) * increment, phase + increment));
+    wrapped = andNot (wrapped, restart);
+    wrapFraction = select (restart, Value {}, wrapFraction);
 }
 
-void PdOscillator::advance (float newPhase) noexcept
+template <typename Value>
+void BasicPdOscillator<Value>::advance (Value newPhase) noexcept
 {
     phase = newPhase;
+    const Mask above = phase >= 1.0f;
+    const Mask outside = above | (phase < 0.0f);
 
     // Either way round the cycle, the phase stays within 0..1.
-    if (phase >= 1.0f || phase < 0.0f)
+    if (anyOf (outside))
     {
-        const auto edge = phase >= 1.0f ? 1.0f : 0.0f;
-        wrapped = true;
-        wrapFraction = increment != 0.0f ? std::clamp (1.0f - (phase - edge) / increment, 0.0f, 1.0f) : 0.0f;
-        phase -= std::floor (phase);
+        const auto edge = select (above, Value {} + 1.0f, Value {});
+        const auto fraction = clampLanes (1.0f - (phase - edge) / increment, Value {}, Value {} + 1.0f);
+        wrapFraction = select (outside & (increment != 0.0f), fraction, Value {});
+        const auto wrappedPhase = phase - floorLanes (phase);
 
         // Just below zero, the sum rounds up to a whole cycle.
-        if (phase >= 1.0f)
-            phase = 0.0f;
+        phase = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), phase);
+        wrapped = outside;
     }
     else
     {
-        wrapped = false;
-        wrapFraction = 0.0f;
+        wrapped = Mask {};
+        wrapFraction = Value {};
     }
 }
+
+template struct BasicPdOscillator<float>;
+template struct BasicPdOscillator<Lanes>;
 } // namespace vantles::engine

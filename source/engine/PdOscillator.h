@@ -1,80 +1,83 @@
 #pragma once
 
+#include "engine/Lanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace vantles::engine
 {
 /** One phase-distortion oscillator with its own DCW envelope, random pitch drift, band-limited pulse and hard sync.
-    The engine writes the public settings and calls nextSample once per oscillator sample. */
-struct PdOscillator
+    The engine writes the public settings and calls nextSample once per oscillator sample.
+
+    Value float is one oscillator; Value Lanes is the left and right oscillator of a pair in lanes, which share the
+    waveform, the depths, the pulse width and the DCW envelope (the engine drives both sides' envelopes alike, so they
+    are one), and each have their own frequency, phase and drift. A pair's sync partner is the other pair, left lane
+    with left lane. */
+template <typename Value>
+struct BasicPdOscillator
 {
+    /** A comparison's result: bool for one oscillator, a lane mask for a pair. */
+    using Mask = decltype (Value {} < Value {});
+    /** Drift generator states, one per side. */
+    using DriftState = std::conditional_t<std::is_same_v<Value, float>, std::uint64_t, std::array<std::uint64_t, 2>>;
+
     /** Sets the rate nextSample runs at and clears phase, drift and wrap state; the drift seed is left to the caller.
      */
     void prepare (double newSampleRate) noexcept;
 
-    /** Advances the oscillator by one sample and returns its output. */
-    float nextSample() noexcept;
-
-    /** Whether this oscillator's next sample and state would be the same as those of `other`: same phase and
-        settings, no drift and partners at the same point. The DCW envelopes are not compared (juce::ADSR keeps its
-        state private); the engine drives the envelopes of a pair alike, so they stay equal. */
-    bool isInStepWith (const PdOscillator& other) const noexcept
+    /** Advances the oscillator by one sample and returns its output: beginStep, then finishStep with the waveform
+        at the phase. */
+    Value nextSample() noexcept
     {
-        // The cheapest and most often different values first.
-        return phase == other.phase && frequency == other.frequency && ! (driftAmount > 0.0f)
-            && ! (other.driftAmount > 0.0f) && dcwAmount == other.dcwAmount && dcwDepth == other.dcwDepth
-            && pendingSyncStep == other.pendingSyncStep && wave == other.wave
-            && normalisationGain == other.normalisationGain && pulseWidth == other.pulseWidth
-            && inverseSampleRate == other.inverseSampleRate && syncEnabled == other.syncEnabled
-            && (! syncEnabled || partnersAtTheSamePoint (other));
+        beginStep();
+        return finishStep (shapeAtPhase());
     }
 
-    /** Takes the state that `leader`, found in step with this oscillator, reached in its last nextSample. */
-    void followStep (const PdOscillator& leader) noexcept
-    {
-        phase = leader.phase;
-        increment = leader.increment;
-        dcwEnvelope = leader.dcwEnvelope;
-        wrapped = leader.wrapped;
-        wrapFraction = leader.wrapFraction;
-        pendingSyncStep = leader.pendingSyncStep;
-        dcwAmount = leader.dcwAmount;
-    }
+    /** The first part of a sample: the increment (with drift) and the DCW amount. */
+    void beginStep() noexcept;
+
+    /** The sample's waveform value at the phase before any gain (for "pwm" the band-limited pulse). */
+    Value shapeAtPhase() const noexcept;
+
+    /** The rest of a sample given its waveform value: the gain, the sync correction, then the restart or the step
+        of the phase. Returns the sample's output. */
+    Value finishStep (Value shape) noexcept;
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
-    float phase = 0.0f;
-    float increment = 0.0f;
-    float frequency = 0.0f;
+    Value phase {};
+    Value increment {};
+    Value frequency {};
     float dcwDepth = 1.0f;
     float normalisationGain = 1.0f;
     int wave = 0;
     juce::ADSR dcwEnvelope; // its constructor already computes the rates of the default parameters
-    std::uint64_t driftState = 24301;
-    float driftValue = 0.0f;
+    DriftState driftState {};
+    Value driftValue {};
     float driftCoefficient = 0.0f;
     float driftAmount = 0.0f;
     float pulseWidth = 0.5f;
-    PdOscillator* syncPartner = nullptr;
+    BasicPdOscillator* syncPartner = nullptr;
     bool syncEnabled = false;
-    bool wrapped = false;
-    float wrapFraction = 0.0f;
-    float pendingSyncStep = 0.0f;
-    float dcwAmount = 0.0f;
+    Mask wrapped {};
+    Value wrapFraction {};
+    Value pendingSyncStep {};
+    Value dcwAmount {};
 
 private:
-    bool partnersAtTheSamePoint (const PdOscillator& other) const noexcept
-    {
-        return syncPartner != nullptr && other.syncPartner != nullptr && syncPartner->wrapped == other.syncPartner->wrapped
-            && syncPartner->wrapFraction == other.syncPartner->wrapFraction;
-    }
-
-    float unscaledShapeAt (float phaseToRead) const noexcept;
-    /** Restarts the cycle at `fraction` of this step, band-limiting the jump; `value` is this sample's output. */
-    void restartWithin (float fraction, float& value) noexcept;
+    Value drawDrift() noexcept;
+    Value unscaledShapeAt (Value phaseToRead) const noexcept;
+    /** Restarts the cycle at `fraction` of this step where `restart` holds, band-limiting the jump; `value` is this
+        sample's output. The other sides take their usual step. */
+    void restartWithin (Mask restart, Value fraction, Value& value) noexcept;
     /** Moves to `newPhase`, wrapped into 0..1, and records whether and where the cycle wrapped. */
-    void advance (float newPhase) noexcept;
+    void advance (Value newPhase) noexcept;
 };
+
+using PdOscillator = BasicPdOscillator<float>;
+using StereoPdOscillator = BasicPdOscillator<Lanes>;
 } // namespace vantles::engine

@@ -11,25 +11,118 @@ namespace vantles::engine
 namespace
 {
     constexpr float twoPi = 6.2831855f;
-    constexpr float pi = 3.1415927f;
-    constexpr float fourPi = 12.566371f;
     constexpr int numWaveforms = 9;
+    constexpr int pwmWave = 8;
     constexpr int gainTableSize = 4096;
 
-    float frac (float x) noexcept
+    template <typename Value>
+    Value frac (Value x) noexcept
     {
-        return x - std::floor (x);
+        return x - floorLanes (x);
+    }
+
+    template <typename Value>
+    Value constant (float x) noexcept
+    {
+        return Value {} + x;
     }
 
     // Runs the phase at 1/(2d) of its speed up to p = d (where it reaches 0.5), then linearly on to 1.
-    float bentPhase (float p, float d) noexcept
+    template <typename Value>
+    Value bentPhase (Value p, Value d) noexcept
     {
-        return p + std::min ((0.5f - d) / d * p, (0.5f - d) / (1.0f - d) * (1.0f - p));
+        return p + minimum ((0.5f - d) / d * p, (0.5f - d) / (1.0f - d) * (1.0f - p));
     }
 
-    float resonantFactor (float amount, float resonance) noexcept
+    template <typename Value>
+    Value resonantFactor (Value amount, float resonance) noexcept
     {
-        return std::max (1.0f + (resonance - 1.0f) * amount, 1.0f);
+        return maximum (1.0f + (resonance - 1.0f) * amount, constant<Value> (1.0f));
+    }
+
+    // The square's hold point a^0.25, taken in double precision as two square roots.
+    float fourthRoot (float a) noexcept
+    {
+        return static_cast<float> (std::sqrt (std::sqrt (static_cast<double> (a))));
+    }
+
+    Lanes fourthRoot (Lanes a) noexcept
+    {
+        return stereo (fourthRoot (a[leftLane]), fourthRoot (a[rightLane]));
+    }
+
+    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (waveFromCosine).
+    template <typename Value>
+    Value turnsOf (int wave, Value phase, Value amount, float resonance) noexcept
+    {
+        const auto a = clampLanes (amount, constant<Value> (0.0f), constant<Value> (1.0f));
+        const auto p = phase;
+
+        switch (wave)
+        {
+            case 0: // saw; undistorted, its bent phase is the phase itself
+                if (allOf (a == 0.0f))
+                    return p;
+
+                return bentPhase (p, clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f)));
+
+            case 1: // square
+            {
+                const auto o = clampLanes (fourthRoot (a), constant<Value> (0.0f), constant<Value> (0.999f));
+                const auto s = frac (2.0f * p + 1.0f);
+                const auto bent = s - minimum (o / (1.0f - o) * (1.0f - s), s);
+                return 0.5f * (bent + select (p >= 0.5f, constant<Value> (1.0f), Value {}));
+            }
+
+            case 2: // pulse
+            {
+                const auto t = clampLanes (a, constant<Value> (0.0f), constant<Value> (0.99f));
+                return p - minimum (t / (1.0f - t) * (1.0f - p), p);
+            }
+
+            case 3: // sinepulse
+                return 2.0f * bentPhase (p, clampLanes (0.5f - 0.49f * a, constant<Value> (0.01f), constant<Value> (0.5f)));
+
+            case 4: // halfsine
+            {
+                const auto w = clampLanes (0.5f - 0.5f * a, constant<Value> (0.01f), constant<Value> (0.5f));
+                return select (p < 0.5f, p, minimum (0.5f + (p - 0.5f) * 0.5f / w, constant<Value> (1.0f)));
+            }
+
+            case 5: // ressaw
+            case 6: // restriangle
+                return frac (resonantFactor (a, resonance) * p);
+
+            case 7: // restrapezoid: a sine, a quarter turn behind the cosine
+                return frac (resonantFactor (a, resonance) * p) - 0.25f;
+
+            default:
+                return Value {};
+        }
+    }
+
+    template <typename Value>
+    Value shapedCosine (int wave, Value c, Value p) noexcept
+    {
+        switch (wave)
+        {
+            case 5: return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p);
+            case 6: return 2.0f * select (p < 0.5f, 2.0f * p, 2.0f - 2.0f * p) * (0.5f * c + 0.5f) - 1.0f;
+            case 7: return c * minimum (2.0f * (1.0f - p), constant<Value> (1.0f));
+            default: return c;
+        }
+    }
+
+    template <typename Value>
+    Value waveAt (int wave, Value phase, Value amount, float resonance) noexcept
+    {
+        if (wave == pwmWave) // naive here: the oscillator band-limits its own pulse
+            return select (phase < 0.5f, constant<Value> (1.0f), constant<Value> (-1.0f));
+
+        if (! waveHasCosine (wave))
+            return Value {};
+
+        return shapedCosine (wave, fastCosOfTurns (turnsOf (wave, phase, amount, resonance)), phase);
     }
 
     template <typename Shape> float rmsOverOneCycle (Shape&& shape) noexcept
@@ -48,62 +141,22 @@ namespace
 
 float pdWaveform (int wave, float phase, float amount, float resonance) noexcept
 {
-    const auto a = std::clamp (amount, 0.0f, 1.0f);
-    const auto p = phase;
+    return waveAt (wave, phase, amount, resonance);
+}
 
-    switch (wave)
-    {
-        case 0: // saw
-            return fastCos (twoPi * bentPhase (p, std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f)));
+Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept
+{
+    return waveAt (wave, phase, amount, resonance);
+}
 
-        case 1: // square
-        {
-            const auto o = std::clamp (static_cast<float> (std::sqrt (std::sqrt (static_cast<double> (a)))), 0.0f, 0.999f);
-            const auto s = frac (2.0f * p + 1.0f);
-            const auto bent = s - std::min (o / (1.0f - o) * (1.0f - s), s);
-            return fastCos (pi * (bent + (p >= 0.5f ? 1.0f : 0.0f)));
-        }
+Lanes waveCosineTurns (int wave, Lanes phase, Lanes amount, float resonance) noexcept
+{
+    return turnsOf (wave, phase, amount, resonance);
+}
 
-        case 2: // pulse
-        {
-            const auto t = std::clamp (a, 0.0f, 0.99f);
-            return fastCos (twoPi * (p - std::min (t / (1.0f - t) * (1.0f - p), p)));
-        }
-
-        case 3: // sinepulse
-            return fastCos (fourPi * bentPhase (p, std::clamp (0.5f - 0.49f * a, 0.01f, 0.5f)));
-
-        case 4: // halfsine
-        {
-            if (p < 0.5f)
-                return fastCos (twoPi * p);
-
-            const auto w = std::clamp (0.5f - 0.5f * a, 0.01f, 0.5f);
-            return fastCos (twoPi * std::min (0.5f + (p - 0.5f) * 0.5f / w, 1.0f));
-        }
-
-        case 5: // ressaw
-        {
-            const auto c = fastCos (twoPi * frac (resonantFactor (a, resonance) * p));
-            return 1.0f - (0.5f - 0.5f * c) * 2.0f * (1.0f - p);
-        }
-
-        case 6: // restriangle
-        {
-            const auto c = fastCos (twoPi * frac (resonantFactor (a, resonance) * p));
-            const auto window = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-            return 2.0f * window * (0.5f * c + 0.5f) - 1.0f;
-        }
-
-        case 7: // restrapezoid
-            return fastSin (twoPi * frac (resonantFactor (a, resonance) * p)) * std::min (2.0f * (1.0f - p), 1.0f);
-
-        case 8: // pwm, naive here: the oscillator band-limits its own pulse
-            return p < 0.5f ? 1.0f : -1.0f;
-
-        default:
-            return 0.0f;
-    }
+Lanes waveFromCosine (int wave, Lanes cosine, Lanes phase) noexcept
+{
+    return shapedCosine (wave, cosine, phase);
 }
 
 const float* waveNormalisationGains() noexcept

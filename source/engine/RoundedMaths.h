@@ -7,20 +7,27 @@
 
 namespace vantles::engine
 {
-/** tanh of a float, exactly rounded: computed through an inline double-precision exp (about 1e-13 relative), which is
-    cheaper than the single-precision library tanh (itself up to 2 ulp off) and runs several times per oversampled
-    sample. */
+/** tanh in double precision through an inline exp (about 1e-13 relative), for one value or a pair. */
+template <typename Double>
+inline Double tanhThroughExp (Double d) noexcept
+{
+    // Below 2.5e-4 the x^3 / 3 term is under half an ulp of x; the clamp keeps exp finite where tanh is already ±1.
+    constexpr double twoOverLn2 = 2.8853900817779268; // e^(2x) = 2^(2x / ln 2)
+    const auto e = exp2Double (twoOverLn2 * clampLanes (d, broadcastDouble<Double> (-20.0), broadcastDouble<Double> (20.0)));
+    return select (magnitude (d) < 2.5e-4, d, (e - 1.0) / (e + 1.0));
+}
+
+/** tanh of a float, exactly rounded: cheaper than the single-precision library tanh (itself up to 2 ulp off) and
+    runs several times per oversampled sample. */
 inline float roundedTanh (float x) noexcept
 {
-    const auto d = static_cast<double> (x);
+    return static_cast<float> (tanhThroughExp (static_cast<double> (x)));
+}
 
-    // Below 2.5e-4 the x^3 / 3 term is under half an ulp of x; the clamp keeps exp finite where tanh is already ±1.
-    if (std::abs (d) < 2.5e-4)
-        return x;
-
-    constexpr double twoOverLn2 = 2.8853900817779268; // e^(2x) = 2^(2x / ln 2)
-    const auto e = exp2Double (twoOverLn2 * std::clamp (d, -20.0, 20.0));
-    return static_cast<float> ((e - 1.0) / (e + 1.0));
+/** The same for the left and right lanes. */
+inline Lanes roundedTanh (Lanes x) noexcept
+{
+    return narrow (tanhThroughExp (widen (x)));
 }
 
 /** tan of an angle within ±0.45 pi (the range of a bilinear prewarp), rounded to float: double-precision sine and

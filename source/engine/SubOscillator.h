@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMaths.h"
 #include "engine/PdWaveform.h"
 
 #include <cmath>
@@ -13,25 +14,21 @@ struct SubOscillator
     /** Returns the value at the current phase, then advances the phase by one step. */
     float nextSample() noexcept
     {
-        const auto value = pdMode != 0 ? pdWaveform (wave, phase, dcwAmount, 16.0f) : std::sin (6.2831855f * phase);
-
-        phase += increment;
-
-        if (phase >= 1.0f)
-            phase -= std::floor (phase);
-
+        const auto value = pdMode != 0 ? pdWaveform (wave, phase, dcwAmount, 16.0f) : fastSinOfTurns (phase);
+        advance();
         return value;
     }
 
-    /** Whether this sub oscillator's next sample would be the same as that of `other`. */
-    bool isInStepWith (const SubOscillator& other) const noexcept
+    /** The next two samples, as two calls of nextSample would give them, in the left and the right lane (and again
+        in lanes 2 and 3): both waveform values come from one evaluation. */
+    Lanes nextTwoSamples() noexcept
     {
-        return phase == other.phase && increment == other.increment && pdMode == other.pdMode && wave == other.wave
-            && dcwAmount == other.dcwAmount;
+        const auto first = phase;
+        advance();
+        const auto phases = stereo (first, phase);
+        advance();
+        return pdMode != 0 ? pdWaveform (wave, phases, broadcast (dcwAmount), 16.0f) : fastSinOfTurns (phases);
     }
-
-    /** Takes the phase that `leader`, found in step with this sub oscillator, reached in its last nextSample. */
-    void followStep (const SubOscillator& leader) noexcept { phase = leader.phase; }
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
@@ -40,5 +37,14 @@ struct SubOscillator
     int pdMode = 0;
     int wave = 0;
     float dcwAmount = 0.0f;
+
+private:
+    void advance() noexcept
+    {
+        phase += increment;
+
+        if (phase >= 1.0f)
+            phase -= std::floor (phase);
+    }
 };
 } // namespace vantles::engine

@@ -1,6 +1,7 @@
 #include "engine/VoiceEngine.h"
 
 #include "engine/EqualPowerFade.h"
+#include "engine/FastMaths.h"
 #include "engine/FilterCoefficients.h"
 #include "engine/RawParameterValues.h"
 
@@ -25,28 +26,33 @@ std::pair<float, float> subWeights (int routing) noexcept
     return routing == 1 ? std::pair { 0.0f, 1.0f } : std::pair { 1.0f, 0.0f };
 }
 
-/** Steps the left and right oscillator of a pair; when both are in the same state (no drift, no detune) the right
-    side takes over the left side's step instead of computing the same one again. */
-template <typename Oscillator>
-std::pair<float, float> stepPair (Oscillator& left, Oscillator& right) noexcept
+/** Steps oscillator 1's pair, then oscillator 2's, as their nextSample would; when both waveforms are cosines,
+    both pairs' cosines come from one evaluation. Only the sync restart, at the end of a step, reads the partner, so
+    oscillator 2's step may begin before oscillator 1's ends. */
+std::pair<Lanes, Lanes> stepOscillatorPairs (StereoPdOscillator& first, StereoPdOscillator& second) noexcept
 {
-    if (right.isInStepWith (left))
+    constexpr float resonance = 16.0f;
+    first.beginStep();
+    second.beginStep();
+
+    if (! (waveHasCosine (first.wave) && waveHasCosine (second.wave)))
     {
-        const auto value = left.nextSample();
-        right.followStep (left);
-        return { value, value };
+        const auto firstValue = first.finishStep (first.shapeAtPhase());
+        return { firstValue, second.finishStep (second.shapeAtPhase()) };
     }
 
-    const auto value = left.nextSample();
-    return { value, right.nextSample() };
+    const auto cosines = fastCosOfTurns (joinPairs (waveCosineTurns (first.wave, first.phase, first.dcwAmount, resonance),
+                                                    waveCosineTurns (second.wave, second.phase, second.dcwAmount, resonance)));
+    const auto firstValue = first.finishStep (waveFromCosine (first.wave, firstPair (cosines), first.phase));
+    return { firstValue, second.finishStep (waveFromCosine (second.wave, secondPair (cosines), second.phase)) };
 }
 
-float driveBlend (DriveStage& stage, float x, float mix, float makeup) noexcept
+Lanes driveBlend (StereoDriveStage& stage, Lanes x, float mix, float makeup) noexcept
 {
     return x + mix * (makeup * stage.process (x) - x);
 }
 
-float filterBlend (FilterStage& stage, float x, float mix) noexcept
+Lanes filterBlend (StereoFilterStage& stage, Lanes x, float mix) noexcept
 {
     return x + mix * (stage.process (x) - x);
 }
@@ -137,27 +143,22 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     const auto oversampledRate = 2.0 * newSampleRate;
     const auto capacity = std::max (64, maximumBlockSize);
 
-    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
+    for (auto* osc : { &osc1, &osc2 })
         osc->prepare (oversampledRate);
 
-    for (auto* sub : { &subLeft, &subRight })
-    {
-        sub->sampleRate = oversampledRate;
-        sub->inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
-        sub->phase = 0.0f;
-        sub->increment = 0.0f;
-    }
+    sub.sampleRate = oversampledRate;
+    sub.inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
+    sub.phase = 0.0f;
+    sub.increment = 0.0f;
 
-    osc1Left.driftState = 0xA1A1A1A1;
-    osc1Right.driftState = 0xA2A2A2A2;
-    osc2Left.driftState = 0xB1B1B1B1;
-    osc2Right.driftState = 0xB2B2B2B2;
+    osc1.driftState = { 0xA1A1A1A1, 0xA2A2A2A2 };
+    osc2.driftState = { 0xB1B1B1B1, 0xB2B2B2B2 };
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->prepare (oversampledRate);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->prepare (oversampledRate);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->prepare (oversampledRate);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->prepare (oversampledRate);
 
     const auto fadeLength = std::max (1, static_cast<int> (oversampledRate * 0.005 + 0.5));
 
@@ -166,18 +167,14 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     positionFadeRemaining = 0;
     routingFadeRemaining = 0;
 
-    noiseLeft.prepare (newSampleRate, NoiseSource::leftSeed);
-    noiseRight.prepare (newSampleRate, NoiseSource::rightSeed);
+    constexpr auto leftSeed = StereoNoiseSource::leftSeed, rightSeed = StereoNoiseSource::rightSeed;
+    noise.prepare (newSampleRate, NoiseStateLanes { leftSeed, rightSeed, leftSeed, rightSeed });
 
-    osc1Left.syncPartner = &osc2Left;
-    osc1Right.syncPartner = &osc2Right;
-    osc2Left.syncPartner = &osc1Left;
-    osc2Right.syncPartner = &osc1Right;
+    osc1.syncPartner = &osc2;
+    osc2.syncPartner = &osc1;
 
-    mixDcBlockerLeft.prepare (oversampledRate, 30.0f);
-    mixDcBlockerRight.prepare (oversampledRate, 30.0f);
-    outputDcBlockerLeft.prepare (newSampleRate, 10.0f);
-    outputDcBlockerRight.prepare (newSampleRate, 10.0f);
+    mixDcBlocker.prepare (oversampledRate, 30.0f);
+    outputDcBlocker.prepare (newSampleRate, 10.0f);
 
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (newSampleRate);
@@ -189,8 +186,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     for (auto* values : { &gainPerSample, &noisePostLeft, &noisePostRight })
         values->assign (static_cast<size_t> (capacity), 0.0f);
 
-    for (auto* values : { &subPostLeft, &subPostRight })
-        values->assign (2 * static_cast<size_t> (capacity), 0.0f);
+    for (auto* values : { &mixed, &subPost })
+        values->assign (2 * static_cast<size_t> (capacity), Lanes {});
 
     controlFrames.assign (static_cast<size_t> (capacity), ControlValues {});
 
@@ -216,6 +213,7 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     rateNormalisation = {};
     lastLfoArguments = {};
+    appliedCutoffHz = std::numeric_limits<float>::quiet_NaN();
 
     const auto rampSteps = static_cast<int> (std::floor (newSampleRate * 0.005));
     smoothed.forEach ([rampSteps] (auto& smoother) { smoother.reset (rampSteps); });
@@ -293,23 +291,20 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         const auto jj = static_cast<size_t> (j);
         const auto& c = controlFrames[jj];
         applySourceControl (c);
-        noisePostLeft[jj] = noiseLeft.nextSample() * c.noisePost;
-        noisePostRight[jj] = noiseRight.nextSample() * c.noisePost;
+        const auto post = noise.nextSample() * c.noisePost;
+        noisePostLeft[jj] = post[leftLane];
+        noisePostRight[jj] = post[rightLane];
+
+        const auto subValues = sub.nextTwoSamples() * c.subGain;
 
         for (int k = 0; k < 2; ++k)
         {
-            const auto [o1L, o1R] = stepPair (osc1Left, osc1Right);
-            const auto [o2L, o2R] = stepPair (osc2Left, osc2Right);
-            const auto [subValueL, subValueR] = stepPair (subLeft, subRight);
-            const auto sL = subValueL * c.subGain;
-            const auto sR = subValueR * c.subGain;
-            const auto nL = noiseLeft.nextSample();
-            const auto nR = noiseRight.nextSample();
+            const auto [o1, o2] = stepOscillatorPairs (osc1, osc2);
+            const auto s = broadcast (subValues[k]);
+            const auto n = noise.nextSample();
 
-            const auto mL = nL * c.noisePre + (switches.ring ? (o1L * c.osc1Gain) * (o2L * c.osc2Gain) : o1L * c.osc1Gain + o2L * c.osc2Gain);
-            const auto mR = nR * c.noisePre + (switches.ring ? (o1R * c.osc1Gain) * (o2R * c.osc2Gain) : o1R * c.osc1Gain + o2R * c.osc2Gain);
-            const auto dL = mixDcBlockerLeft.process (mL);
-            const auto dR = mixDcBlockerRight.process (mR);
+            const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+            const auto d = mixDcBlocker.process (m);
 
             auto [u, t] = subWeights (subRouting);
 
@@ -322,10 +317,8 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             }
 
             const auto index = static_cast<size_t> (2 * j + k);
-            upLeft[index] = dL + u * sL;
-            upRight[index] = dR + u * sR;
-            subPostLeft[index] = t * sL;
-            subPostRight[index] = t * sR;
+            mixed[index] = d + u * s;
+            subPost[index] = t * s;
         }
     }
 
@@ -337,36 +330,32 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
         for (int k = 0; k < 2; ++k)
         {
             const auto index = static_cast<size_t> (2 * j + k);
-            const auto iL = upLeft[index];
-            const auto iR = upRight[index];
-            float cL, cR;
+            const auto in = mixed[index];
+            Lanes out;
 
             if (positionFadeRemaining > 0)
             {
                 const auto fade = equalPowerFadeGains (positionFadeRemaining, positionFadeLength);
-                cL = fade.previous * processChain (c, previousDrivePosition, driveLeft, filterLeft, iL)
-                   + fade.current * processChain (c, drivePosition, driveLeftAlt, filterLeftAlt, iL);
-                cR = fade.previous * processChain (c, previousDrivePosition, driveRight, filterRight, iR)
-                   + fade.current * processChain (c, drivePosition, driveRightAlt, filterRightAlt, iR);
+                out = fade.previous * processChain (c, previousDrivePosition, drive, filter, in)
+                    + fade.current * processChain (c, drivePosition, driveAlt, filterAlt, in);
 
                 // The stages that ran the new order carry on as the primary ones.
                 if (--positionFadeRemaining == 0)
                 {
-                    std::swap (driveLeft, driveLeftAlt);
-                    std::swap (filterLeft, filterLeftAlt);
-                    std::swap (driveRight, driveRightAlt);
-                    std::swap (filterRight, filterRightAlt);
+                    std::swap (drive, driveAlt);
+                    std::swap (filter, filterAlt);
                     previousDrivePosition = drivePosition;
+                    appliedCutoffHz = c.cutoffHz;
                 }
             }
             else
             {
-                cL = processChain (c, drivePosition, driveLeft, filterLeft, iL);
-                cR = processChain (c, drivePosition, driveRight, filterRight, iR);
+                out = processChain (c, drivePosition, drive, filter, in);
             }
 
-            upLeft[index] = cL + subPostLeft[index];
-            upRight[index] = cR + subPostRight[index];
+            out += subPost[index];
+            upLeft[index] = out[leftLane];
+            upRight[index] = out[rightLane];
         }
     }
 
@@ -389,8 +378,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             --fadeInRemaining;
         }
 
-        const auto l = outputDcBlockerLeft.process (left[j] + noisePostLeft[jj]);
-        const auto r = outputDcBlockerRight.process (right[j] + noisePostRight[jj]);
+        const auto blocked = outputDcBlocker.process (stereo (left[j] + noisePostLeft[jj], right[j] + noisePostRight[jj]));
+        const auto l = blocked[leftLane];
+        const auto r = blocked[rightLane];
 
         if (numChannels >= 2)
         {
@@ -411,52 +401,49 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
 void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
 {
-    osc1Left.frequency = c.frequency;
-    osc1Right.frequency = c.frequency;
-    osc2Left.frequency = c.osc2LeftFrequency;
-    osc2Right.frequency = c.osc2RightFrequency;
-    subLeft.increment = c.subIncrement;
-    subRight.increment = c.subIncrement;
+    osc1.frequency = broadcast (c.frequency);
+    osc2.frequency = stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
+    sub.increment = c.subIncrement;
 
-    osc1Left.dcwDepth = c.osc1Dcw;
-    osc1Right.dcwDepth = c.osc1Dcw;
-    osc2Left.dcwDepth = c.osc2Dcw;
-    osc2Right.dcwDepth = c.osc2Dcw;
-
-    for (auto* osc : { &osc1Left, &osc1Right, &osc2Left, &osc2Right })
-        osc->driftAmount = c.drift;
-
-    subLeft.dcwAmount = c.subDcw;
-    subRight.dcwAmount = c.subDcw;
-    osc1Left.pulseWidth = c.osc1PulseWidth;
-    osc1Right.pulseWidth = c.osc1PulseWidth;
-    osc2Left.pulseWidth = c.osc2PulseWidth;
-    osc2Right.pulseWidth = c.osc2PulseWidth;
+    osc1.dcwDepth = c.osc1Dcw;
+    osc2.dcwDepth = c.osc2Dcw;
+    osc1.driftAmount = c.drift;
+    osc2.driftAmount = c.drift;
+    sub.dcwAmount = c.subDcw;
+    osc1.pulseWidth = c.osc1PulseWidth;
+    osc2.pulseWidth = c.osc2PulseWidth;
 }
 
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
 {
-    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
-    // the secondary stages stand still; the first sample of a fade brings them up to date before they run.
+    // The stages run at one rate, so they share one computation of the coefficients, made only when the cutoff
+    // moved. Outside a drive-position fade the secondary stages stand still; every sample of a fade brings them up
+    // to date before they run.
     CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
-    DriveStage* const drives[] = { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt };
-    FilterStage* const filters[] = { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt };
-    const auto stagesInUse = positionFadeRemaining > 0 ? 4 : 2;
+    drive.gain = c.driveGain;
+    filter.setResonance (c.resonance);
 
-    for (int i = 0; i < stagesInUse; ++i)
+    if (! (c.cutoffHz == appliedCutoffHz))
     {
-        drives[i]->gain = c.driveGain;
-        filters[i]->setCutoff (coefficients);
-        filters[i]->setResonance (c.resonance);
+        filter.setCutoff (coefficients);
+        appliedCutoffHz = c.cutoffHz;
+    }
+
+    if (positionFadeRemaining > 0)
+    {
+        driveAlt.gain = c.driveGain;
+        filterAlt.setCutoff (coefficients);
+        filterAlt.setResonance (c.resonance);
     }
 }
 
-float VoiceEngine::processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept
+Lanes VoiceEngine::processChain (const ControlValues& c, int position, StereoDriveStage& driveStage,
+                                 StereoFilterStage& filterStage, Lanes x) noexcept
 {
     if (position == 1)
-        return driveBlend (drive, filterBlend (filter, x, c.filterMix), c.driveMix, c.driveMakeup);
+        return driveBlend (driveStage, filterBlend (filterStage, x, c.filterMix), c.driveMix, c.driveMakeup);
 
-    return filterBlend (filter, driveBlend (drive, x, c.driveMix, c.driveMakeup), c.filterMix);
+    return filterBlend (filterStage, driveBlend (driveStage, x, c.driveMix, c.driveMakeup), c.filterMix);
 }
 
 void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept
@@ -503,15 +490,13 @@ void VoiceEngine::noteOn (int note, float noteVelocity, bool legato) noexcept
     }
 
     if (! legato)
-        for (auto* envelope : { &osc1Left.dcwEnvelope, &osc1Right.dcwEnvelope, &osc2Left.dcwEnvelope, &osc2Right.dcwEnvelope,
-                                &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        for (auto* envelope : { &osc1.dcwEnvelope, &osc2.dcwEnvelope, &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
             envelope->noteOn();
 }
 
 void VoiceEngine::allNotesOff() noexcept
 {
-    for (auto* envelope : { &osc1Left.dcwEnvelope, &osc1Right.dcwEnvelope, &osc2Left.dcwEnvelope, &osc2Right.dcwEnvelope,
-                            &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+    for (auto* envelope : { &osc1.dcwEnvelope, &osc2.dcwEnvelope, &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->noteOff();
 
     released = true;
@@ -525,13 +510,9 @@ int VoiceEngine::getLatencySamples() const noexcept
 
 void VoiceEngine::resetPhases() noexcept
 {
-    osc1Left.phase = 0.0f;
-    osc1Right.phase = 0.0f;
-    const auto osc2Phase = frac ((readRaw (voiceParameters.osc2PhaseOffset) + osc2PhaseModulation) * 0.0027777778f);
-    osc2Left.phase = osc2Phase;
-    osc2Right.phase = osc2Phase;
-    subLeft.phase = 0.0f;
-    subRight.phase = 0.0f;
+    osc1.phase = Lanes {};
+    osc2.phase = broadcast (frac ((readRaw (voiceParameters.osc2PhaseOffset) + osc2PhaseModulation) * 0.0027777778f));
+    sub.phase = 0.0f;
     lfo.resetPhase (0.0f);
 }
 

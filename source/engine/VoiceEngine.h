@@ -45,7 +45,8 @@ public:
     /** The oversampler's latency in host samples, truncated. */
     int getLatencySamples() const noexcept;
 
-    /** Sets the 31 smoothers' targets from the parameters and controller inputs. */
+    /** Sets the 31 smoothers' targets from the parameters and controller inputs, and reads the LFO's shape and
+        sync switch for the block. */
     void readParameters() noexcept;
 
     /** Copies the four matrix slots from their parameters. */
@@ -188,15 +189,16 @@ public:
     // Built with the engine, so that the first note does not build it on the audio thread.
     const float* waveGains = waveNormalisationGains();
 
-    PdOscillator osc1Left, osc1Right, osc2Left, osc2Right;
-    SubOscillator subLeft, subRight;
-    DcBlocker mixDcBlockerLeft, mixDcBlockerRight;
-    DcBlocker outputDcBlockerLeft, outputDcBlockerRight;
-    DriveStage driveLeft, driveRight;
-    FilterStage filterLeft, filterRight;
-    NoiseSource noiseLeft, noiseRight;
-    DriveStage driveLeftAlt, driveRightAlt;
-    FilterStage filterLeftAlt, filterRightAlt;
+    // Every pair runs its left and right side in the lanes of one unit.
+    StereoPdOscillator osc1, osc2;
+    SubOscillator sub; // the left and right sub oscillators always play alike, so one plays for both
+    StereoDcBlocker mixDcBlocker;
+    StereoDcBlocker outputDcBlocker;
+    StereoDriveStage drive;
+    StereoFilterStage filter;
+    StereoNoiseSource noise;
+    StereoDriveStage driveAlt; // run beside the primary pair while the drive position changes
+    StereoFilterStage filterAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
     Lfo lfo;
@@ -230,6 +232,8 @@ public:
     std::array<SlotParameters, 4> slotParameters {};
     RawValue lfoShapeParameter;
     RawValue lfoSyncParameter;
+    int lfoShape = 0;     // "lfo1Shape" and "lfo1Sync" as read for the block
+    bool lfoSync = false;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
     juce::Range<float> outputLevelLimits { 0.001f, 1.9952623f }; // gains at the ends of "outputGain" (-60..6 dB)
     float lfoRateModulation = 0.0f;
@@ -241,12 +245,14 @@ public:
 
     juce::AudioBuffer<float> workBuffer;
     std::vector<float> gainPerSample, noisePostLeft, noisePostRight;
-    std::vector<float> subPostLeft, subPostRight; // the sub's after-filter share, per oversampled sample
+    std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
     ControlValues control; // the block's last control values
     BlockSwitches switches;
-    CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb;
+    CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
+    bool lfoInUse = true; // a matrix slot reads the LFO
+    float appliedCutoffHz = std::numeric_limits<float>::quiet_NaN(); // the primary filters' cutoff
     LfoArguments lastLfoArguments;
     juce::dsp::AudioBlock<float> oversampledBlock; // the oversampler's own 2x buffer
 
@@ -255,7 +261,8 @@ private:
     void controlStep (int j) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
-    float processChain (const ControlValues& c, int position, DriveStage& drive, FilterStage& filter, float x) noexcept;
+    Lanes processChain (const ControlValues& c, int position, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
+                        Lanes x) noexcept;
     void applySourceChoices() noexcept;
     void resetPhases() noexcept;
     float shiftedPitch (int note) const noexcept;

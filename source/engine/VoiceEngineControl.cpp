@@ -48,7 +48,13 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto phase = s.lfoPhase.getNextValue();
     updateLfo (std::clamp (rate + lfoRateModulation, 0.001f, 200.0f), rate, phase);
     const auto depth = s.lfoDepth.getNextValue();
-    const auto lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
+    auto lfoValue = 0.0f;
+
+    // Only a slot that reads the LFO needs its value; the LFO moves on either way.
+    if (lfoInUse)
+        lfoValue = lfo.nextValue() * std::clamp (depth + lfoDepthModulation, 0.0f, 1.0f);
+    else
+        lfo.advance();
 
     const std::array<float, numModSources> sources { 0.0f, velocitySource.getNextValue(), keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
     const auto mod = evaluateModulation (modSlots, sources);
@@ -56,7 +62,8 @@ void VoiceEngine::controlStep (int j) noexcept
 
     // Pitch, then the detuned oscillator 2 pair.
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
-    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency) * (bend != 0.0f ? fastExp2 (bend * 0.083333336f) : 1.0f);
+    const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency)
+                 * (bend != 0.0f ? bendRatio (bend, [] (float semitones) { return fastExp2 (semitones * 0.083333336f); }) : 1.0f);
     const auto detuneHz = s.detuneHz.getNextValue();
     const auto detuneCents = s.detuneCents.getNextValue();
     float left, right;
@@ -80,7 +87,7 @@ void VoiceEngine::controlStep (int j) noexcept
     c.frequency = f;
     c.osc2LeftFrequency = left;
     c.osc2RightFrequency = right;
-    c.subIncrement = f * 0.5f * subLeft.inverseSampleRate;
+    c.subIncrement = f * 0.5f * sub.inverseSampleRate;
     c.osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
     c.osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
     c.drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
@@ -105,8 +112,8 @@ void VoiceEngine::controlStep (int j) noexcept
 
     if (switches.autoMakeup && driveDb > 0.01f)
     {
-        const auto compensation = driveLeft.mode == 1 ? 0.55f : (driveLeft.mode == 2 ? 0.4f : 0.5f);
-        makeup = fastPowFromLog2 (log2Of10, compensation * driveDb / 20.0f);
+        const auto compensation = drive.mode == 1 ? 0.55f : (drive.mode == 2 ? 0.4f : 0.5f);
+        makeup = autoMakeup (compensation * driveDb, [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
     }
 
     c.driveMakeup = s.driveMakeup.getNextValue() * makeup;
@@ -116,7 +123,7 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto base = s.cutoff.getNextValue();
     const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
                          + mod[ModDestination::cutoff];
-    c.cutoffHz = std::clamp (base * fastExp2 (semitones / 12.0f), 20.0f, 20000.0f);
+    c.cutoffHz = std::clamp (base * cutoffRatio (semitones, [] (float x) { return fastExp2 (x / 12.0f); }), 20.0f, 20000.0f);
     c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
     const auto amp = ampEnvelope.getNextSample();
@@ -131,9 +138,9 @@ void VoiceEngine::controlStep (int j) noexcept
     lfoDepthModulation = mod[ModDestination::lfo1Depth];
 
     const auto noiseRouting = std::clamp (s.noiseRouting.getNextValue(), 0.0f, 1.0f);
-    const auto noise = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
-    c.noisePre = (1.0f - noiseRouting) * noise;
-    c.noisePost = noiseRouting * noise;
+    const auto noiseGain = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
+    c.noisePre = (1.0f - noiseRouting) * noiseGain;
+    c.noisePost = noiseRouting * noiseGain;
 }
 
 void VoiceEngine::readParameters() noexcept
@@ -171,6 +178,9 @@ void VoiceEngine::readParameters() noexcept
     s.driveOn.setTargetValue (readOr (p.driveEnabled, 0.0f, switchOn()));
     s.filterOn.setTargetValue (readOr (p.filterEnabled, 0.0f, switchOn()));
 
+    lfoShape = readIndex (lfoShapeParameter);
+    lfoSync = readIndex (lfoSyncParameter) == 1;
+
     const auto& filterTimes = envelopeParameters[1];
     s.filterAttack.setTargetValue (readOr (filterTimes.attack, 0.005f, clampTo (0.0f, 4.0f)));
     s.filterDecay.setTargetValue (readOr (filterTimes.decay, 0.5f, clampTo (0.0f, 4.0f)));
@@ -180,6 +190,8 @@ void VoiceEngine::readParameters() noexcept
 
 void VoiceEngine::readModSlots() noexcept
 {
+    lfoInUse = false;
+
     for (size_t i = 0; i < modSlots.size(); ++i)
     {
         const auto& p = slotParameters[i];
@@ -188,6 +200,7 @@ void VoiceEngine::readModSlots() noexcept
         slot.destination = readIndex (p.destination);
         slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
         slot.curve = readIndex (p.curve);
+        lfoInUse = lfoInUse || slot.source == static_cast<int> (ModSource::lfo1);
     }
 }
 
@@ -208,15 +221,13 @@ void VoiceEngine::applyEnvelopeParameters() noexcept
     filterEnvelope.setParameters ({ smoothed.filterAttack.getCurrentValue(), smoothed.filterDecay.getCurrentValue(),
                                     smoothed.filterSustain.getCurrentValue(), smoothed.filterRelease.getCurrentValue() });
 
-    const auto osc1 = rawParameters (envelopeParameters[2]);
-    osc1Left.dcwEnvelope.setParameters (osc1);
-    osc1Right.dcwEnvelope.setParameters (osc1);
-    dcw1Envelope.setParameters (osc1);
+    const auto osc1Times = rawParameters (envelopeParameters[2]);
+    osc1.dcwEnvelope.setParameters (osc1Times);
+    dcw1Envelope.setParameters (osc1Times);
 
-    const auto osc2 = rawParameters (envelopeParameters[3]);
-    osc2Left.dcwEnvelope.setParameters (osc2);
-    osc2Right.dcwEnvelope.setParameters (osc2);
-    dcw2Envelope.setParameters (osc2);
+    const auto osc2Times = rawParameters (envelopeParameters[3]);
+    osc2.dcwEnvelope.setParameters (osc2Times);
+    dcw2Envelope.setParameters (osc2Times);
 }
 
 float VoiceEngine::waveGain (int wave) const noexcept
@@ -230,26 +241,14 @@ void VoiceEngine::applySourceChoices() noexcept
     const auto wave1 = readIndex (p.osc1Wave);
     const auto wave2 = readIndex (p.osc2Wave);
 
-    for (auto* osc : { &osc1Left, &osc1Right })
-    {
-        osc->wave = wave1;
-        osc->normalisationGain = waveGain (wave1);
-    }
+    osc1.wave = wave1;
+    osc1.normalisationGain = waveGain (wave1);
+    osc2.wave = wave2;
+    osc2.normalisationGain = waveGain (wave2);
+    sub.pdMode = readIndex (p.subMode);
+    sub.wave = readIndex (p.subWave);
 
-    for (auto* osc : { &osc2Left, &osc2Right })
-    {
-        osc->wave = wave2;
-        osc->normalisationGain = waveGain (wave2);
-    }
-
-    for (auto* sub : { &subLeft, &subRight })
-    {
-        sub->pdMode = readIndex (p.subMode);
-        sub->wave = readIndex (p.subWave);
-    }
-
-    noiseLeft.colour = readIndex (p.noiseColour);
-    noiseRight.colour = noiseLeft.colour;
+    noise.colour = readIndex (p.noiseColour);
 }
 
 void VoiceEngine::applyBlockChoices() noexcept
@@ -260,11 +259,11 @@ void VoiceEngine::applyBlockChoices() noexcept
     const auto driveMode = readIndex (p.driveMode);
     const auto filterModel = readIndex (p.filterModel);
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->selectMode (driveMode);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->selectMode (driveMode);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->selectModel (filterModel);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->selectModel (filterModel);
 
     if (const auto position = readIndex (p.drivePosition); position != drivePosition)
     {
@@ -287,21 +286,17 @@ void VoiceEngine::applyAllChoices() noexcept
     applyEnvelopeParameters();
 
     const auto& p = voiceParameters;
-    const auto sync1 = readRaw (p.syncOsc1) > 0.5f;
-    const auto sync2 = readRaw (p.syncOsc2) > 0.5f;
-    osc1Left.syncEnabled = sync1;
-    osc1Right.syncEnabled = sync1;
-    osc2Left.syncEnabled = sync2;
-    osc2Right.syncEnabled = sync2;
+    osc1.syncEnabled = readRaw (p.syncOsc1) > 0.5f;
+    osc2.syncEnabled = readRaw (p.syncOsc2) > 0.5f;
 
     const auto driveMode = readIndex (p.driveMode);
     const auto filterModel = readIndex (p.filterModel);
 
-    for (auto* drive : { &driveLeft, &driveRight, &driveLeftAlt, &driveRightAlt })
-        drive->jumpToMode (driveMode);
+    for (auto* stage : { &drive, &driveAlt })
+        stage->jumpToMode (driveMode);
 
-    for (auto* filter : { &filterLeft, &filterRight, &filterLeftAlt, &filterRightAlt })
-        filter->jumpToModel (filterModel);
+    for (auto* stage : { &filter, &filterAlt })
+        stage->jumpToModel (filterModel);
 
     drivePosition = previousDrivePosition = readIndex (p.drivePosition);
     subRouting = previousSubRouting = readIndex (p.subRouting);
@@ -329,7 +324,7 @@ void VoiceEngine::snapSmoothers() noexcept
 
 void VoiceEngine::updateLfo (float rateHz, float rateParameter, float phaseDegrees) noexcept
 {
-    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, readIndex (lfoShapeParameter), readIndex (lfoSyncParameter) == 1 };
+    const LfoArguments arguments { rateHz, rateParameter, phaseDegrees, lfoShape, lfoSync };
 
     // The same arguments would leave the LFO as it is (a tempo change recomputes the increment itself).
     if (arguments == lastLfoArguments)

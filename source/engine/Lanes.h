@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace vantles::engine
+{
+/** Four floats that run through the same code side by side, one lane each: the left and right side of a pair in
+    lanes 0 and 1, repeated in lanes 2 and 3 (so that a test over all four lanes is a test of the two sides). GCC's
+    vector extension, so that the arithmetic reads as it would on one float; the baseline x86-64 processor runs it
+    as one SSE instruction. */
+using Lanes = float __attribute__ ((vector_size (16)));
+
+/** Lane by lane comparison results: all bits set where the comparison holds. */
+using LaneMask = std::int32_t __attribute__ ((vector_size (16)));
+
+/** Two doubles side by side: the left and right side for the kernels that work in double precision. */
+using DoubleLanes = double __attribute__ ((vector_size (16)));
+using DoubleLaneMask = std::int64_t __attribute__ ((vector_size (16)));
+
+/** The lanes' sides of a stage pair. */
+constexpr int leftLane = 0, rightLane = 1;
+
+/** Every lane holding x. */
+inline Lanes broadcast (float x) noexcept
+{
+    return Lanes { x, x, x, x };
+}
+
+/** The left and right value in their lanes. */
+inline Lanes stereo (float left, float right) noexcept
+{
+    return Lanes { left, right, left, right };
+}
+
+/** Whether the comparison holds in every lane, or in any lane (for one value, whether it holds). */
+inline bool allOf (bool condition) noexcept
+{
+    return condition;
+}
+
+inline bool anyOf (bool condition) noexcept
+{
+    return condition;
+}
+
+inline bool allOf (LaneMask m) noexcept
+{
+    return (m[0] & m[1] & m[2] & m[3]) != 0;
+}
+
+inline bool anyOf (LaneMask m) noexcept
+{
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+
+// The scalar forms beside the lane forms, so that one body serves both.
+
+/** a where b does not hold. */
+inline bool andNot (bool a, bool b) noexcept
+{
+    return a && ! b;
+}
+
+inline LaneMask andNot (LaneMask a, LaneMask b) noexcept
+{
+    return a & ~b;
+}
+
+inline float select (bool condition, float whenTrue, float whenFalse) noexcept
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+inline Lanes select (LaneMask condition, Lanes whenTrue, Lanes whenFalse) noexcept
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+inline double select (bool condition, double whenTrue, double whenFalse) noexcept
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+inline DoubleLanes select (DoubleLaneMask condition, DoubleLanes whenTrue, DoubleLanes whenFalse) noexcept
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+/** std::min and std::max lane by lane: the first argument unless the other one compares lower (higher). */
+template <typename Value>
+Value minimum (Value a, Value b) noexcept
+{
+    return select (b < a, b, a);
+}
+
+template <typename Value>
+Value maximum (Value a, Value b) noexcept
+{
+    return select (a < b, b, a);
+}
+
+/** std::clamp lane by lane. */
+template <typename Value>
+Value clampLanes (Value x, Value low, Value high) noexcept
+{
+    return minimum (maximum (x, low), high);
+}
+
+inline float magnitude (float x) noexcept
+{
+    return std::abs (x);
+}
+
+inline Lanes magnitude (Lanes x) noexcept
+{
+    return (Lanes) ((LaneMask) x & 0x7fffffff);
+}
+
+inline double magnitude (double x) noexcept
+{
+    return std::abs (x);
+}
+
+inline DoubleLanes magnitude (DoubleLanes x) noexcept
+{
+    return (DoubleLanes) ((DoubleLaneMask) x & 0x7fffffffffffffffll);
+}
+
+/** std::floor lane by lane, for values within ±2^31. */
+inline float floorLanes (float x) noexcept
+{
+    return std::floor (x);
+}
+
+inline Lanes floorLanes (Lanes x) noexcept
+{
+    const auto truncated = __builtin_convertvector (__builtin_convertvector (x, LaneMask), Lanes);
+    return select (x < truncated, truncated - 1.0f, truncated);
+}
+
+/** Two stereo pairs in one register: the first pair's sides in lanes 0 and 1, the second's in lanes 2 and 3; and
+    each pair back out in the usual layout. */
+inline Lanes joinPairs (Lanes first, Lanes second) noexcept
+{
+    return __builtin_shuffle (first, second, LaneMask { 0, 1, 4, 5 });
+}
+
+inline Lanes firstPair (Lanes joined) noexcept
+{
+    return __builtin_shuffle (joined, LaneMask { 0, 1, 0, 1 });
+}
+
+inline Lanes secondPair (Lanes joined) noexcept
+{
+    return __builtin_shuffle (joined, LaneMask { 2, 3, 2, 3 });
+}
+
+/** Whole numbers held in floats, converted to integers lane by lane. */
+inline std::int32_t toInteger (float x) noexcept
+{
+    return static_cast<std::int32_t> (x);
+}
+
+inline LaneMask toInteger (Lanes x) noexcept
+{
+    return __builtin_convertvector (x, LaneMask);
+}
+
+/** The left and right lane widened to double, and back. */
+inline DoubleLanes widen (Lanes x) noexcept
+{
+    return DoubleLanes { x[leftLane], x[rightLane] };
+}
+
+inline Lanes narrow (DoubleLanes x) noexcept
+{
+    return stereo (static_cast<float> (x[0]), static_cast<float> (x[1]));
+}
+} // namespace vantles::engine
