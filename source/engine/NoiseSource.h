@@ -64,6 +64,18 @@ struct BasicNoiseSource
         }
     }
 
+    /** The next `count` samples in turn, as count calls of nextSample give them. */
+    void nextSamples (Sample* samples, int count) noexcept
+    {
+        // On a copy, the generator and filter states can stay in registers through the loop.
+        auto source = *this;
+
+        for (int i = 0; i < count; ++i)
+            samples[i] = source.nextSample();
+
+        *this = source;
+    }
+
     double sampleRate = 44100.0;
     State state = State {} + 0xC0FFEE13u;
     int colour = 0;

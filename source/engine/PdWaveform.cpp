@@ -51,7 +51,22 @@ namespace
         return stereo (fourthRoot (a[leftLane]), fourthRoot (a[rightLane]));
     }
 
-    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (waveFromCosine).
+    WideLanes fourthRoot (WideLanes a) noexcept
+    {
+        WideLanes root;
+
+        for (int i = 0; i < static_cast<int> (sizeof (WideLanes) / sizeof (float)); ++i)
+            root[i] = fourthRoot (a[i]);
+
+        return root;
+    }
+
+    bool waveHasCosine (int wave) noexcept
+    {
+        return wave >= 0 && wave < 8;
+    }
+
+    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (shapedCosine).
     template <typename Value>
     Value turnsOf (int wave, Value phase, Value amount, float resonance) noexcept
     {
@@ -149,14 +164,34 @@ Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept
     return waveAt (wave, phase, amount, resonance);
 }
 
-Lanes waveCosineTurns (int wave, Lanes phase, Lanes amount, float resonance) noexcept
+VANTLES_RUN_KERNEL void pdWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out,
+                                       int count) noexcept
 {
-    return turnsOf (wave, phase, amount, resonance);
+    forEachInRun (count, [=] (int i, auto lanes)
+    {
+        using Value = decltype (lanes);
+        storeLanes (out + i, waveAt (wave, loadLanes<Value> (phase + i), loadLanes<Value> (amount + i), resonance));
+    });
 }
 
-Lanes waveFromCosine (int wave, Lanes cosine, Lanes phase) noexcept
+VANTLES_RUN_KERNEL void sineOfTurnsRun (const float* phase, float* out, int count) noexcept
 {
-    return shapedCosine (wave, cosine, phase);
+    forEachInRun (count, [=] (int i, auto lanes)
+    {
+        using Value = decltype (lanes);
+        storeLanes (out + i, fastSinOfTurns (loadLanes<Value> (phase + i)));
+    });
+}
+
+VANTLES_RUN_KERNEL void bandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth, float* out,
+                                             int count) noexcept
+{
+    forEachInRun (count, [=] (int i, auto lanes)
+    {
+        using Value = decltype (lanes);
+        storeLanes (out + i, bandLimitedPulse (loadLanes<Value> (phase + i), loadLanes<Value> (increment + i),
+                                               loadLanes<Value> (pulseWidth + i)));
+    });
 }
 
 const float* waveNormalisationGains() noexcept

@@ -248,6 +248,19 @@ public:
     std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
+    // The sources run in chunks: stepped sample by sample, then their waveforms computed for the chunk at once.
+    static constexpr int sourceChunkLength = PdOscillatorRun::capacity / 2; // host samples
+    PdOscillatorRun osc1Run, osc2Run;
+
+    /** The sub's samples of a chunk. */
+    struct SubRun
+    {
+        std::array<float, PdOscillatorRun::capacity> phase {}, amount {}, value {};
+    };
+
+    SubRun subRun;
+    std::array<Lanes, 3 * sourceChunkLength> noiseDraws {};
+
     ControlValues control; // the block's last control values
     BlockSwitches switches;
     CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
@@ -259,6 +272,9 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
+    void renderSources (int start, int numSamples) noexcept;
+    bool oscillatorsStepAlone (int start, int numSamples) const noexcept;
+    void stepOscillatorsTogether (int start, int numSamples) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
     Lanes processChain (const ControlValues& c, int position, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
