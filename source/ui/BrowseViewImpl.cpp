@@ -5,8 +5,6 @@
 #include "ui/Palette.h"
 #include "ui/SettingsFile.h"
 
-#include <BinaryData.h>
-
 #include <algorithm>
 
 namespace vantles::ui::views
@@ -160,13 +158,7 @@ void BrowseView::Impl::moveSelection (int step)
 
 void BrowseView::Impl::auditionEntry (const presets::PresetEntry& entry)
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (presets::resourceNameFor (entry.xml).toRawUTF8(), size);
-
-    if (data == nullptr || size <= 0)
-        return;
-
-    if (const auto document = juce::parseXML (juce::String::fromUTF8 (data, size)))
+    if (const auto document = presets::factoryPresetDocument (entry.xml))
         processor.applyPresetState (*document);
 }
 
