@@ -285,3 +285,46 @@ TEST (Catalogue, EmptyCatalogue)
     EXPECT_TRUE (catalogue.allEntries().empty());
     EXPECT_EQ (catalogue.totalCount(), 0);
 }
+
+TEST (Catalogue, ManifestJucesParserMustNotSeeIsNotParsed)
+{
+    const std::string category = "<category id=\"c\" name=\"C\"><preset xml=\"manifest.xml\" displayName=\"m\"/></category>";
+    const std::string cases[] = {
+        "<presetManifest>" + category + "\xca",
+        "<presetManifest>" + category + "<?" "?>c</presetManifest>",
+        "<presetManifest>" + category + "&#x",
+        "<!DOCTYPE presetManifest [<!ENTITY e \"&ee;\">]><presetManifest>&e;" + category + "</presetManifest>",
+        "<presetManifest>" + category + "<category id=\"c\" id=\"d\"/></presetManifest>",
+        "<presetManifest version=\"1\"",
+    };
+
+    for (const auto& manifest : cases)
+    {
+        SCOPED_TRACE (manifest);
+        CapturedLog log;
+        const auto catalogue = Catalogue::fromManifestData (manifest.data(), (int) manifest.size());
+        EXPECT_TRUE (catalogue.categories.empty());
+        EXPECT_EQ (log.lines, juce::StringArray ("preset manifest: failed to parse embedded manifest_xml"));
+    }
+}
+
+TEST (Catalogue, DisplayCountIsReadStrictly)
+{
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
+
+    const Case cases[] = { { "7", 7 }, { " 12 ", 12 }, { "abc", 0 }, { "", 0 }, { "-2147483648", -2147483647 - 1 }, { "99999999999", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        CapturedLog log;
+        const auto catalogue = parse (juce::String ("<presetManifest><category id=\"c\" name=\"C\" displayCount=\"") + c.text
+                                      + "\"/></presetManifest>");
+        ASSERT_EQ (catalogue.categories.size(), 1u);
+        EXPECT_EQ (catalogue.categories[0].displayCount, c.expected);
+    }
+}

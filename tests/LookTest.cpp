@@ -8,14 +8,53 @@ using namespace vantles::ui;
 
 namespace
 {
+// The ten text styles as designed, written out here rather than taken from the table under test.
+struct DesignedStyle
+{
+    int cut;
+    const char* fallbackFamily;
+    const char* fallbackStyle;
+    float height;
+    float tracking;
+    bool upperCase;
+};
+
+const DesignedStyle designedStyles[10] = {
+    { 2, "Inter", "Semi Bold", 12.0f, 0.96f, false },        { 5, "Inter", "Bold", 20.0f, 0.0f, false },
+    { 2, "Inter", "Medium", 13.0f, 0.5f, true },             { 0, "Inter", "Regular", 14.0f, 0.0f, false },
+    { 0, "Inter", "Regular", 11.0f, 0.0f, false },           { 4, "JetBrains Mono", "Regular", 11.0f, 0.0f, false },
+    { 5, "JetBrains Mono", "Medium", 10.0f, 1.2f, true },    { 5, "JetBrains Mono", "Medium", 9.0f, 1.08f, true },
+    { 5, "JetBrains Mono", "Medium", 10.0f, 1.2f, true },    { 5, "Inter", "Bold", 28.0f, 0.0f, false },
+};
+
 void expectStyleFont (const juce::Font& font, fonts::Style style, float height)
 {
-    const auto& s = fonts::spec (style);
-    EXPECT_EQ (font.getTypefacePtr().get(), fonts::typeface (s.typefaceIndex).get());
+    const auto& designed = designedStyles[style];
+    EXPECT_EQ (font.getTypefacePtr().get(), fonts::typeface (designed.cut).get());
     EXPECT_FLOAT_EQ (font.getHeight(), height);
-    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), s.tracking / s.height);
+    EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), designed.tracking / designed.height);
 }
 } // namespace
+
+TEST (LookFonts, StylesHaveTheirDesignedValues)
+{
+    for (int style = 0; style < 10; ++style)
+    {
+        SCOPED_TRACE (style);
+        const auto& designed = designedStyles[style];
+        const auto& s = fonts::spec (style);
+        EXPECT_EQ (s.typefaceIndex, designed.cut);
+        EXPECT_STREQ (s.fallbackFamily, designed.fallbackFamily);
+        EXPECT_STREQ (s.fallbackStyle, designed.fallbackStyle);
+        EXPECT_EQ (s.height, designed.height);
+        EXPECT_EQ (s.tracking, designed.tracking);
+        EXPECT_EQ (s.upperCase, designed.upperCase);
+        expectStyleFont (fonts::makeFont (s), style, designed.height);
+    }
+
+    // Style 8 is a record of its own with style 6's values.
+    EXPECT_NE (&fonts::spec (8), &fonts::spec (6));
+}
 
 TEST (LookFonts, OutOfRangeStyleIsStyleThree)
 {
@@ -64,15 +103,6 @@ TEST (LookFonts, TrackingBecomesKerningFactor)
     {
         SCOPED_TRACE (style);
         EXPECT_EQ (fonts::makeFont (fonts::spec (style)).getExtraKerningFactor(), 0.0f);
-    }
-}
-
-TEST (LookFonts, EveryStyleIsSetInItsEmbeddedCut)
-{
-    for (int style = 0; style < 10; ++style)
-    {
-        SCOPED_TRACE (style);
-        expectStyleFont (fonts::makeFont (fonts::spec (style)), style, fonts::spec (style).height);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "ProcessorTestHelpers.h"
 
+#include "processor/XmlInput.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 using namespace vantles::test;
 
@@ -58,10 +62,49 @@ std::vector<juce::String> attributeNames (const juce::XmlElement& element)
     return names;
 }
 
+// JUCE's binary state around bytes exactly as given, without a terminating zero.
+juce::MemoryBlock binaryWithBytes (const std::string& bytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) bytes.size());
+    out.write (bytes.data(), bytes.size());
+    return out.getMemoryBlock();
+}
+
 void moveController (VantlesAudioProcessor& processor, int cc, int value)
 {
     processBlock (processor, blockSize, { { 0, controller (cc, value) } });
 }
+
+// A processor with a sound, a learned controller, a preset identity, a modified mark and a held note, for the inputs
+// that must change none of it.
+struct KnownState
+{
+    KnownState()
+    {
+        prepare (processor, blockSize);
+        processor.setPresetInfo ("Kept", "user:/kept.xml");
+        setParameter (processor, "osc2Level", -10.0f);
+        processor.beginLearn ("drive");
+        moveController (processor, 20, 0);
+        processBlock (processor, blockSize, { { 0, noteOn (60) } });
+    }
+
+    void expectUnchanged()
+    {
+        EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -10.0f);
+        EXPECT_EQ (processor.getPresetName(), "Kept");
+        EXPECT_EQ (processor.getPresetSource(), "user:/kept.xml");
+        EXPECT_TRUE (processor.presetDirty);
+        EXPECT_EQ (processor.currentNote.load(), 60); // no reset was requested
+        moveController (processor, 20, 127);
+        EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 24.0f);
+        EXPECT_EQ (processor.currentNote.load(), 60);
+    }
+
+    VantlesAudioProcessor processor;
+};
 } // namespace
 
 TEST (VantlesAudioProcessorState, FreshProcessorSavesTheDocumentShape)
@@ -199,23 +242,129 @@ TEST (VantlesAudioProcessorState, UnreadableDataChangesNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        KnownState known;
+        restoreState (known.processor, c.make());
+        known.expectUnchanged();
+    }
+}
+
+TEST (VantlesAudioProcessorState, TextJucesParserMustNotSeeChangesNothing)
+{
+    const std::string param = "<PARAM id=\"osc2Level\" value=\"-20\"/>";
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+
+    // Each of these crashed, hung or misled JUCE's XML parser, or was read although it is not a whole document.
+    const Case cases[] = {
+        { "UTF-8 lead byte at the end", "<PARAMS>" + param + "\xca" },
+        { "four-byte lead at the end", "<PARAMS>" + param + "\xf0\x9f" },
+        { "processing instruction inside an element", "<PARAMS>" + param + "<?" "?>c</PARAMS>" },
+        { "character number cut at the end", "<PARAMS>" + param + "&#x" },
+        { "self-referring entity", "<!DOCTYPE PARAMS [<!ENTITY e \"&ee;\">]><PARAMS>" + param + "&e;</PARAMS>" },
+        { "nested 20000 deep", "<PARAMS>" + param + [] { std::string deep; for (auto i = 0; i < 20000; ++i) deep += "<a>"; return deep; }() },
+        { "repeated attribute", "<PARAMS><PARAM id=\"osc2Level\" value=\"-20\" value=\"0\"/></PARAMS>" },
+        { "repeated attribute in the saved sections", "<PARAMS>" + param + "<UISTATE presetName=\"a\" presetName=\"b\"/></PARAMS>" },
+        { "cut inside the root's start tag", "<PARAMS" },
+        { "cut inside an attribute of the root", "<PARAMS version=" },
+        { "cut inside the root's end tag", "<PARAMS>" + param + "</PARAM" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        {
+            KnownState known;
+            restoreState (known.processor, binaryWithBytes (c.text));
+            known.expectUnchanged();
+        }
+
+        {
+            KnownState known;
+
+            if (const auto document = vantles::parseXmlDocument (c.text.data(), c.text.size()))
+                known.processor.applyPresetState (*document);
+
+            known.expectUnchanged();
+        }
+    }
+
+    // Parsed by JUCE alone, a document with a repeated attribute still installs nothing.
+    KnownState known;
+    known.processor.applyPresetState (*juce::parseXML ("<PARAMS><PARAM id=\"osc2Level\" value=\"-20\" value=\"0\"/></PARAMS>"));
+    known.expectUnchanged();
+}
+
+TEST (VantlesAudioProcessorState, TruncatedStateChangesNothing)
+{
+    VantlesAudioProcessor source;
+    setParameter (source, "osc2Level", -20.0f);
+    source.setPresetInfo ("Cut", "factory:cut.xml");
+    const auto whole = saveState (source);
+    const auto textLength = (int) whole.getSize() - 8;
+
+    // Every cut inside the header, the root's start tag and the first parameter, then every 37th byte.
+    for (auto cut = 1; cut < textLength; cut += cut < 120 ? 1 : 37)
+    {
+        SCOPED_TRACE (cut);
+        KnownState known;
+        known.processor.setStateInformation (whole.getData(), 8 + cut);
+        known.expectUnchanged();
+    }
+
+    KnownState known;
+    restoreState (known.processor, whole);
+    EXPECT_FLOAT_EQ (rawValue (known.processor, "osc2Level"), -20.0f);
+    EXPECT_EQ (known.processor.getPresetName(), "Cut");
+}
+
+TEST (VantlesAudioProcessorState, MidiLearnEntriesWithoutANumberAreSkipped)
+{
+    VantlesAudioProcessor processor;
+    prepare (processor, blockSize);
+    restoreState (processor, wrap ("<PARAMS><MIDILEARN>"
+                                   "<MAP cc=\"abc\" param=\"drive\"/><MAP cc=\"\" param=\"drive\"/><MAP param=\"drive\"/>"
+                                   "<MAP cc=\"-2147483648\" param=\"drive\"/><MAP cc=\"4294967370\" param=\"drive\"/>"
+                                   "<MAP cc=\" 74 \" param=\"filterCutoff\"/></MIDILEARN></PARAMS>"));
+
+    for (auto cc = 0; cc < 128; ++cc)
+        moveController (processor, cc, cc == 74 ? 0 : 127);
+
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 0.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20.0f);
+
+    const auto document = savedDocument (processor);
+    const auto* learned = document->getChildByName ("MIDILEARN");
+    ASSERT_NE (learned, nullptr);
+    EXPECT_EQ (learned->getNumChildElements(), 1);
+}
+
+TEST (VantlesAudioProcessorState, UiStateTextIsReadStrictly)
+{
+    struct Case
+    {
+        const char* dirty;
+        const char* view;
+        bool expectedDirty;
+        const char* expectedView;
+    };
+
+    const Case cases[] = { { "1", "3", true, "3" },        { "0", "1", false, "1" },           { "yes", "abc", true, "0" },
+                           { "true", "", true, "0" },      { "-2147483648", "-2147483648", true, "-2147483648" },
+                           { "abc", "1e9", false, "0" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.dirty) + " " + c.view);
         VantlesAudioProcessor processor;
-        prepare (processor, blockSize);
-        processor.setPresetInfo ("Kept", "user:/kept.xml");
-        setParameter (processor, "osc2Level", -10.0f);
-        processor.beginLearn ("drive");
-        moveController (processor, 20, 0);
-        processBlock (processor, blockSize, { { 0, noteOn (60) } });
-
-        const auto data = c.make();
-        restoreState (processor, data);
-
-        EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -10.0f);
-        EXPECT_EQ (processor.getPresetName(), "Kept");
-        EXPECT_TRUE (processor.presetDirty);
-        moveController (processor, 20, 127);
-        EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 24.0f);
-        EXPECT_EQ (processor.currentNote.load(), 60); // no reset was requested
+        restoreState (processor, wrap ("<PARAMS><UISTATE presetDirty=\"" + juce::String (c.dirty) + "\" activeView=\""
+                                       + juce::String (c.view) + "\"/></PARAMS>"));
+        EXPECT_EQ (processor.presetDirty.load(), c.expectedDirty);
+        EXPECT_EQ (savedDocument (processor)->getChildByName ("UISTATE")->getStringAttribute ("activeView"), c.expectedView);
     }
 }
 
@@ -228,8 +377,12 @@ TEST (VantlesAudioProcessorState, BadValuesFallBackToDefaults)
     };
 
     // "1e40" is finite as a double but not as a float; finite values outside the range are limited to it.
-    const Case cases[] = { { "1e40", -60.0f }, { "-1e40", -60.0f }, { "nan", -60.0f }, { "inf", -60.0f },
-                           { "-3", -3.0f },    { "100", 6.0f },     { "-1e30", -60.0f } };
+    // Text that is no number takes the default too, and so does an exponent JUCE's reader would wrap around.
+    const Case cases[] = { { "1e40", -60.0f },         { "-1e40", -60.0f },        { "nan", -60.0f },
+                           { "inf", -60.0f },          { "-3", -3.0f },            { "100", 6.0f },
+                           { "-1e30", -60.0f },        { "abc", -60.0f },          { "", -60.0f },
+                           { "12abc", -60.0f },        { "1e4294967297", -60.0f }, { "-1e4294967297", -60.0f },
+                           { "1e-4294967297", 0.0f },  { "-2.5e0", -2.5f },        { " -7 ", -7.0f } };
 
     for (const auto viaState : { true, false })
     {
@@ -269,12 +422,22 @@ TEST (VantlesAudioProcessorState, SanitiseReplacesOnlyNonFiniteKnownValues)
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "bogus" }, { "value", "nan" } }), nullptr);
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", "99" } }), nullptr);
     tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", "abc" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", "2e1" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", "1e-4294967297" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", 5.5 } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", "drive" }, { "value", std::numeric_limits<double>::quiet_NaN() } }), nullptr);
 
     processor.sanitiseState (tree);
     EXPECT_EQ (tree.getChild (0)["value"].toString(), "20000.0");
     EXPECT_EQ (tree.getChild (1)["value"].toString(), "nan");
     EXPECT_EQ (tree.getChild (2)["value"].toString(), "99");
     EXPECT_FALSE (tree.getChild (3).hasProperty ("value"));
+    EXPECT_EQ (tree.getChild (4)["value"].toString(), "0.0");
+    EXPECT_EQ (tree.getChild (5)["value"].toString(), "2e1");
+    EXPECT_EQ (tree.getChild (6)["value"].toString(), "1e-4294967297");
+    EXPECT_EQ ((double) tree.getChild (7)["value"], 5.5);
+    EXPECT_EQ (tree.getChild (8)["value"].toString(), "0.0");
 }
 
 TEST (VantlesAudioProcessorState, DirtyFlagFollowsChangesNotInstalls)
@@ -308,6 +471,38 @@ TEST (VantlesAudioProcessorState, DirtyFlagFollowsChangesNotInstalls)
     EXPECT_FALSE (processor.presetDirty);
     restoreState (processor, wrap ("<PARAMS><UISTATE presetDirty=\"1\"/></PARAMS>"));
     EXPECT_TRUE (processor.presetDirty);
+}
+
+TEST (VantlesAudioProcessorState, InstalledValuesAreNumbersSoAutomationNeverMeetsText)
+{
+    const auto xml = "<PARAMS>" + paramXml ("drive", "3") + paramXml ("osc2Level", "-2.5e0") + paramXml ("filterCutoff", "abc")
+                   + paramXml ("glideTime", "1e-4294967297") + paramXml ("bogus", "text") + "</PARAMS>";
+
+    for (const auto viaState : { true, false })
+    {
+        SCOPED_TRACE (viaState ? "state" : "preset");
+        VantlesAudioProcessor processor;
+
+        if (viaState)
+            restoreState (processor, wrap (xml));
+        else
+            processor.applyPresetState (*juce::parseXML (xml));
+
+        for (const auto* id : { "drive", "osc2Level", "filterCutoff", "glideTime" })
+        {
+            SCOPED_TRACE (id);
+            EXPECT_TRUE (processor.apvts.state.getChildWithProperty ("id", id)["value"].isDouble());
+        }
+
+        EXPECT_EQ (processor.apvts.state.getChildWithProperty ("id", "bogus")["value"].toString(), "text");
+        EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -2.5f);
+        EXPECT_FLOAT_EQ (rawValue (processor, "glideTime"), 0.0f);
+
+        // JUCE compares the tree's value with a NaN from automation when it saves; with text it would cast the NaN.
+        processor.getParameters()[processor.findParameterIndex ("drive")]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        const auto document = savedDocument (processor);
+        EXPECT_EQ (document->getChildByAttribute ("id", "drive")->getStringAttribute ("value"), "0.0");
+    }
 }
 
 TEST (VantlesAudioProcessorState, UnlistedParametersKeepTheirValueThroughSaveAndRestore)

@@ -1,12 +1,16 @@
 #include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
+#include "RawMidiEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace vantles::test;
 
@@ -36,6 +40,17 @@ public:
 private:
     std::optional<double> bpm;
 };
+
+juce::MemoryBlock stateWith (float osc2Level, float drive, const juce::String& presetName)
+{
+    VantlesAudioProcessor source;
+    setParameter (source, "osc2Level", osc2Level);
+    setParameter (source, "drive", drive);
+    source.setPresetInfo (presetName, "factory:" + presetName + ".xml");
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    return block;
+}
 } // namespace
 
 TEST (VantlesAudioProcessor, ReportsItsIdentityAndLayouts)
@@ -327,6 +342,181 @@ TEST (VantlesAudioProcessor, MidiOutsideTheBlockIsClampedAndKeptInOrder)
     EXPECT_EQ (p.processor.currentNote.load(), 60);
     EXPECT_EQ (buffer.getMagnitude (0, 0, blockSize), 0.0f);
     EXPECT_EQ (midi.getNumEvents(), 1); // the MIDI buffer is left alone
+}
+
+TEST (VantlesAudioProcessor, MidiAtAnyPositionInAnyOrderPlaysAsIfMovedIntoTheBlock)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<TimedMessage> given;
+        std::vector<TimedMessage> asIfAt; // the same events where the processor is to apply them
+        int sounding;
+    };
+
+    const Case cases[] = {
+        { "negative position", { { -50, noteOn (60) }, { 100, noteOn (64) } }, { { 0, noteOn (60) }, { 100, noteOn (64) } }, 64 },
+        { "far negative", { { -2147483647 - 1, noteOn (60) } }, { { 0, noteOn (60) } }, 60 },
+        { "past the end", { { 10, noteOn (60) }, { blockSize + 100, noteOff (60) } }, { { 10, noteOn (60) }, { blockSize, noteOff (60) } }, -1 },
+        { "earlier after later", { { 0, noteOn (60) }, { 200, noteOn (64) }, { 40, noteOn (67) }, { 220, noteOff (67) } },
+          { { 0, noteOn (60) }, { 200, noteOn (64) }, { 200, noteOn (67) }, { 220, noteOff (67) } }, 64 },
+        { "negative after positive", { { 100, noteOn (60) }, { -20, noteOn (64) }, { 150, noteOff (64) } },
+          { { 100, noteOn (60) }, { 100, noteOn (64) }, { 150, noteOff (64) } }, 60 },
+        { "controller out of order", { { 0, noteOn (60) }, { 180, controller (1, 127) }, { 30, controller (1, 0) } },
+          { { 0, noteOn (60) }, { 180, controller (1, 127) }, { 180, controller (1, 0) } }, 60 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PreparedProcessor given, reference;
+        juce::MidiBuffer givenMidi, referenceMidi;
+
+        for (const auto& [position, message] : c.given)
+            vantles::fuzz::appendRawEvent (givenMidi, position, message.getRawData(), (std::uint16_t) message.getRawDataSize());
+
+        for (const auto& [position, message] : c.asIfAt)
+            referenceMidi.addEvent (message, position);
+
+        for (auto block = 0; block < 3; ++block)
+        {
+            juce::AudioBuffer<float> givenBuffer (2, blockSize), referenceBuffer (2, blockSize);
+            given.processor.processBlock (givenBuffer, givenMidi);
+            reference.processor.processBlock (referenceBuffer, referenceMidi);
+            givenMidi.clear();
+            referenceMidi.clear();
+
+            for (auto channel = 0; channel < 2; ++channel)
+                for (auto i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (givenBuffer.getSample (channel, i), referenceBuffer.getSample (channel, i)) << block << " " << channel << " " << i;
+        }
+
+        EXPECT_EQ (given.processor.currentNote.load(), c.sounding);
+        EXPECT_EQ (given.processor.engine.modWheel.load(), reference.processor.engine.modWheel.load());
+    }
+}
+
+TEST (VantlesAudioProcessor, PrepareToPlayKeepsMidiLearnAndThePresetIdentity)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    processor.beginLearn ("filterCutoff");
+    processBlock (processor, blockSize, { { 0, controller (74, 0) } });
+    processor.beginLearn ("drive");
+    processor.setPresetInfo ("Kept", "factory:kept.xml");
+    setParameter (processor, "osc2Level", -12.0f);
+
+    processor.setRateAndBufferSizeDetails (96000.0, 512);
+    processor.prepareToPlay (96000.0, 512);
+
+    EXPECT_TRUE (processor.isLearning ("drive"));
+    EXPECT_EQ (processor.getPresetName(), "Kept");
+    EXPECT_EQ (processor.getPresetSource(), "factory:kept.xml");
+    EXPECT_TRUE (processor.presetDirty);
+
+    // The pending learn takes the next controller; the earlier binding still drives its parameter.
+    processBlock (processor, 512, { { 0, controller (20, 127) }, { 1, controller (74, 127) } });
+    EXPECT_FALSE (processor.isLearning ("drive"));
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 24.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), 20000.0f);
+}
+
+TEST (VantlesAudioProcessor, PresetDocumentsSavedSectionsStayOutOfTheParameters)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    processor.beginLearn ("filterCutoff");
+    processBlock (processor, blockSize, { { 0, controller (74, 0) } });
+    processor.setPresetInfo ("Mine", "user:/mine.xml");
+
+    processor.applyPresetState (*juce::parseXML ("<PARAMS><PARAM id=\"drive\" value=\"5\"/>"
+                                                 "<MIDILEARN><MAP cc=\"1\" param=\"osc1Wave\"/></MIDILEARN>"
+                                                 "<UISTATE presetName=\"Other\" presetSource=\"factory:other.xml\" presetDirty=\"1\" activeView=\"3\"/>"
+                                                 "</PARAMS>"));
+
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 5.0f);
+    EXPECT_FALSE (processor.apvts.state.getChildWithName ("MIDILEARN").isValid());
+    EXPECT_FALSE (processor.apvts.state.getChildWithName ("UISTATE").isValid());
+    EXPECT_EQ (processor.createStateXml()->getNumChildElements(), 82);
+    EXPECT_EQ (processor.getPresetName(), "Mine");
+    EXPECT_EQ (processor.getPresetSource(), "user:/mine.xml");
+    EXPECT_FALSE (processor.presetDirty);
+
+    // The saved state describes this processor: its own binding and identity, once each.
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    EXPECT_EQ (document->getNumChildElements(), 84);
+    const auto* learned = document->getChildByName ("MIDILEARN");
+    ASSERT_NE (learned, nullptr);
+    ASSERT_EQ (learned->getNumChildElements(), 1);
+    EXPECT_EQ (learned->getChildElement (0)->getStringAttribute ("param"), "filterCutoff");
+    EXPECT_EQ (document->getChildByName ("UISTATE")->getStringAttribute ("presetName"), "Mine");
+    EXPECT_EQ (document->getChildByName ("UISTATE")->getStringAttribute ("activeView"), "0");
+
+    // The document's controller binding was not taken.
+    const auto wave = rawValue (processor, "osc1Wave");
+    processBlock (processor, blockSize, { { 0, controller (1, 127) } });
+    EXPECT_FLOAT_EQ (rawValue (processor, "osc1Wave"), wave);
+}
+
+TEST (VantlesAudioProcessor, StateRestoredWhileTheAudioThreadPlays)
+{
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    const juce::MemoryBlock states[] = { stateWith (-20.0f, 3.0f, "first"), stateWith (-5.0f, 10.0f, "second") };
+
+    std::atomic<bool> playing { true };
+    std::atomic<int> blocksPlayed { 0 };
+    std::atomic<bool> allFinite { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (auto n = 0; playing; ++n)
+        {
+            midi.clear();
+
+            if (n % 3 == 0)
+                midi.addEvent (noteOn (36 + n % 36), n % blockSize);
+
+            midi.addEvent (controller (1, n % 128), 7);
+            processor.processBlock (buffer, midi);
+
+            for (auto channel = 0; channel < 2; ++channel)
+                for (auto i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        allFinite = false;
+
+            blocksPlayed = n + 1;
+        }
+    });
+
+    for (auto i = 0; i < 100; ++i)
+    {
+        const auto& state = states[i % 2];
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        // Let a few blocks pass between restores.
+        for (const auto target = blocksPlayed + 2; blocksPlayed < target;)
+            std::this_thread::yield();
+    }
+
+    playing = false;
+    audio.join();
+
+    EXPECT_TRUE (allFinite);
+    EXPECT_FLOAT_EQ (rawValue (processor, "osc2Level"), -5.0f);
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 10.0f);
+    EXPECT_EQ (processor.getPresetName(), "second");
+
+    // The last restore silences the voice at the next block, as any restore does.
+    processor.setStateInformation (states[1].getData(), (int) states[1].getSize());
+    processBlock (processor, blockSize);
+    EXPECT_EQ (processor.currentNote.load(), -1);
+    EXPECT_EQ (processor.engine.lastNote, -1);
 }
 
 TEST (VantlesAudioProcessor, OutputIsFiniteAndCpuLoadIsTracked)

@@ -1,5 +1,8 @@
 #include "presets/Catalogue.h"
 
+#include "processor/NumberText.h"
+#include "processor/XmlInput.h"
+
 #include <BinaryData.h>
 
 namespace vantles::presets
@@ -57,7 +60,7 @@ Catalogue Catalogue::fromManifestData (const void* data, int size)
         return catalogue;
     }
 
-    const auto root = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), size));
+    const auto root = parseXmlDocument (data, (size_t) size);
 
     if (root == nullptr)
     {
@@ -133,7 +136,7 @@ Category parseCategory (const juce::XmlElement& element)
     Category category;
     category.id = element.getStringAttribute ("id");
     category.name = element.getStringAttribute ("name");
-    category.displayCount = element.getIntAttribute ("displayCount", 0);
+    category.displayCount = readInteger (element.getStringAttribute ("displayCount")).value_or (0);
 
     if (category.id.isEmpty())
         logProblem ("category missing id");

@@ -1,7 +1,11 @@
 #include "VantlesAudioProcessor.h"
 
+#include "processor/NumberText.h"
+#include "processor/XmlInput.h"
+
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -22,6 +26,75 @@ const juce::Identifier activeViewProperty ("activeView");
 bool isFiniteAsFloat (double value) noexcept
 {
     return std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max();
+}
+
+// The number a property holds; text is read strictly, as JUCE would take "abc" for 0.
+std::optional<double> numberIn (const juce::var& value)
+{
+    if (value.isString())
+        return vantles::readNumber (value.toString());
+
+    if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
+        return (double) value;
+
+    return {};
+}
+
+int integerIn (const juce::var& value, int fallback)
+{
+    return vantles::readInteger (value.toString()).value_or (fallback);
+}
+
+// Written by JUCE as "1" or "0"; "true" and "yes" are read as JUCE reads them.
+bool flagIn (const juce::var& value)
+{
+    const auto text = value.toString().trim();
+    return integerIn (text, 0) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
+}
+
+// JUCE's binary state: a magic number, the text's length, then the text. Unwrapped here rather than by
+// getXmlFromBinary, which hands the text to JUCE's parser unchecked.
+std::unique_ptr<juce::XmlElement> readStateDocument (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return {};
+
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (textLength <= 0)
+        return {};
+
+    const auto availableLength = juce::jmin (sizeInBytes - 8, textLength);
+    return vantles::parseXmlDocument (juce::addBytesToPointer (data, 8), (size_t) availableLength);
+}
+
+// A document that names one attribute twice is not well-formed: JUCE keeps both, and the state would take one value
+// and later save the other.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    juce::StringArray names;
+
+    for (auto i = 0; i < tree.getNumProperties(); ++i)
+        names.add (tree.getPropertyName (i).toString());
+
+    names.sort (false);
+
+    for (auto i = 1; i < names.size(); ++i)
+        if (names[i] == names[i - 1])
+            return true;
+
+    for (const auto child : tree)
+        if (hasRepeatedProperty (child))
+            return true;
+
+    return false;
+}
+
+bool isInstallable (const juce::ValueTree& tree)
+{
+    return tree.isValid() && ! hasRepeatedProperty (tree);
 }
 
 // The saved sections describe the moment of saving and never live in the parameter tree.
@@ -91,14 +164,14 @@ void VantlesAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantlesAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto document = getXmlFromBinary (data, sizeInBytes);
+    const auto document = readStateDocument (data, sizeInBytes);
 
     if (document == nullptr)
         return;
 
     auto tree = juce::ValueTree::fromXml (*document);
 
-    if (! tree.isValid())
+    if (! isInstallable (tree))
         return;
 
     sanitiseState (tree);
@@ -115,8 +188,8 @@ void VantlesAudioProcessor::setStateInformation (const void* data, int sizeInByt
         presetSource = ui.getProperty (presetSourceProperty).toString();
     }
 
-    presetDirty = (bool) ui.getProperty (presetDirtyProperty, false);
-    activeView = (int) ui.getProperty (activeViewProperty, 0);
+    presetDirty = flagIn (ui.getProperty (presetDirtyProperty));
+    activeView = integerIn (ui.getProperty (activeViewProperty), 0);
     resetRequested = true;
 }
 
@@ -124,7 +197,7 @@ void VantlesAudioProcessor::applyPresetState (const juce::XmlElement& document)
 {
     auto tree = juce::ValueTree::fromXml (document);
 
-    if (! tree.isValid())
+    if (! isInstallable (tree))
         return;
 
     sanitiseState (tree);
@@ -140,7 +213,7 @@ void VantlesAudioProcessor::sanitiseState (juce::ValueTree& tree)
         if (! child.hasProperty (idProperty) || ! child.hasProperty (valueProperty))
             continue;
 
-        if (isFiniteAsFloat ((double) child.getProperty (valueProperty)))
+        if (const auto number = numberIn (child.getProperty (valueProperty)); number && isFiniteAsFloat (*number))
             continue;
 
         if (auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString()))
@@ -153,6 +226,13 @@ void VantlesAudioProcessor::installParameterState (const juce::ValueTree& tree)
     // The state keeps its own type whatever the document's root is called, so saved documents stay "PARAMS".
     juce::ValueTree installed (paramsType);
     installed.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+    // The parameter state gets numbers, never text: JUCE reads text with a reader that wraps long exponents around,
+    // and compares text with a new value by writing that value as text, which casts a NaN from automation to int.
+    for (auto child : installed)
+        if (apvts.getParameter (child.getProperty (idProperty).toString()) != nullptr)
+            if (const auto number = numberIn (child.getProperty (valueProperty)))
+                child.setProperty (valueProperty, *number, nullptr);
 
     // A parameter the document does not list keeps its value, and the tree records it so that a later save
     // gives back the same sound (left out, the parameter state would set it to its default).
@@ -177,11 +257,12 @@ void VantlesAudioProcessor::restoreMidiLearn (const juce::ValueTree& section)
         if (! map.hasType (mapType))
             continue;
 
-        const auto cc = (int) map.getProperty (ccProperty, -1);
+        // An entry whose controller is no number is skipped, not read as controller 0.
+        const auto cc = vantles::readInteger (map.getProperty (ccProperty).toString());
         const auto index = findParameterIndex (map.getProperty (paramProperty).toString());
 
-        if (index >= 0)
-            midiLearn.setMapping (cc, index);
+        if (cc && index >= 0)
+            midiLearn.setMapping (*cc, index);
     }
 }
 

@@ -1,7 +1,102 @@
 #include "ui/SettingsFile.h"
 
+#include "processor/XmlInput.h"
+
+#include <map>
+#include <mutex>
+
 namespace vantles::ui
 {
+namespace
+{
+constexpr int lockTimeoutMilliseconds = 2000;
+
+// What this program shares about one settings file: the lock that serialises its writers, here and in other
+// processes, and the writes whose save failed, which every later write takes along until one is saved.
+struct SharedSettingsFile
+{
+    explicit SharedSettingsFile (const juce::File& file)
+        : processLock (file.getFileName() + "." + juce::String::toHexString (file.getFullPathName().hashCode64()))
+    {
+    }
+
+    juce::CriticalSection writerLock;
+    juce::InterProcessLock processLock;
+    juce::StringPairArray unsavedWrites { false };
+};
+
+SharedSettingsFile& sharedSettingsFile (const juce::File& file)
+{
+    static std::mutex mutex;
+    static std::map<juce::String, std::unique_ptr<SharedSettingsFile>> files;
+
+    const std::scoped_lock lock (mutex);
+    auto& shared = files[file.getFullPathName()];
+
+    if (shared == nullptr)
+        shared = std::make_unique<SharedSettingsFile> (file);
+
+    return *shared;
+}
+
+// Held from a reload through the save. Should another process keep the lock longer than any write takes, the write
+// goes ahead rather than hang the editor.
+class ScopedWriterLock
+{
+public:
+    explicit ScopedWriterLock (SharedSettingsFile& sharedFile)
+        : shared (sharedFile), inProcess (shared.writerLock),
+          heldAcrossProcesses (shared.processLock.enter (lockTimeoutMilliseconds))
+    {
+    }
+
+    ~ScopedWriterLock()
+    {
+        if (heldAcrossProcesses)
+            shared.processLock.exit();
+    }
+
+private:
+    SharedSettingsFile& shared;
+    const juce::ScopedLock inProcess;
+    const bool heldAcrossProcesses;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedWriterLock)
+};
+
+// JUCE reads the file with a parser that over-reads or hangs on some texts, and parses every value again when it
+// saves. A file that would do either is kept aside under another name, and the settings read as empty.
+void setAside (const juce::File& file)
+{
+    file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable"));
+}
+
+void setAsideIfUnreadable (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (file.existsAsFile() && file.loadFileAsData (bytes)
+        && checkXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize()) == XmlTextCheck::rejected)
+        setAside (file);
+}
+
+void forgetIfUnreadable (juce::PropertiesFile& settings)
+{
+    const auto& values = settings.getAllProperties().getAllValues();
+
+    for (const auto& value : values)
+    {
+        if (checkXmlText (value.toRawUTF8(), value.getNumBytesAsUTF8()) == XmlTextCheck::rejected)
+        {
+            setAside (settings.getFile());
+            settings.clear();
+            settings.setNeedsToBeSaved (false);
+            return;
+        }
+    }
+}
+} // namespace
+
 juce::String favouriteKey (const juce::String& presetId)
 {
     return "fav_" + presetId;
@@ -29,17 +124,33 @@ juce::PropertiesFile::Options settingsFileOptions()
 
 std::unique_ptr<juce::PropertiesFile> openSettingsFile()
 {
-    return std::make_unique<juce::PropertiesFile> (settingsFileOptions());
+    const auto options = settingsFileOptions();
+    const auto file = options.getDefaultFile();
+    const ScopedWriterLock lock (sharedSettingsFile (file));
+
+    setAsideIfUnreadable (file);
+    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+    forgetIfUnreadable (*settings);
+    return settings;
 }
 
-void storeSetting (juce::PropertiesFile& file, const juce::String& key, const juce::var& value)
+void storeSetting (juce::PropertiesFile& settings, const juce::String& key, const juce::var& value)
 {
-    // Each opener saves every key it holds, so take in the others' latest values before writing;
-    // after a failed save this object's unsaved values win.
-    if (! file.needsToBeSaved())
-        file.reload();
+    auto& shared = sharedSettingsFile (settings.getFile());
+    const ScopedWriterLock lock (shared);
 
-    file.setValue (key, value);
-    file.saveIfNeeded();
+    // Each opener saves every key it holds: take in what the others saved, then the writes not saved yet, then this.
+    setAsideIfUnreadable (settings.getFile());
+    settings.reload();
+    forgetIfUnreadable (settings);
+    shared.unsavedWrites.set (key, value.toString());
+
+    for (auto i = 0; i < shared.unsavedWrites.size(); ++i)
+        settings.setValue (shared.unsavedWrites.getAllKeys()[i], shared.unsavedWrites.getAllValues()[i]);
+
+    if (settings.saveIfNeeded())
+        shared.unsavedWrites.clear();
+    else
+        settings.setNeedsToBeSaved (false); // retried by the next write, after its reload, not by JUCE's stale save
 }
 } // namespace vantles::ui

@@ -16,9 +16,12 @@ juce::String favouriteKey (const juce::String& presetId);
 /** The options every opener uses, so that all of them address one file. */
 juce::PropertiesFile::Options settingsFileOptions();
 
-/** Opens the settings file; a missing or unreadable file reads as empty. */
+/** Opens the settings file; a missing or unreadable file reads as empty. A file that JUCE's XML reader must not see
+    (see XmlInput.h), or whose values it could not parse again when saving, is kept aside as "<name>.unreadable". */
 std::unique_ptr<juce::PropertiesFile> openSettingsFile();
 
-/** Writes one key and saves at once, after taking in what other openers have saved, so their keys survive. */
+/** Writes one key and saves at once. Under a lock named for the file (held across processes) it first takes in what
+    other openers have saved, so their keys survive, and the writes of this program whose save failed, so they are
+    saved with this one. */
 void storeSetting (juce::PropertiesFile& file, const juce::String& key, const juce::var& value);
 } // namespace vantles::ui
