@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 using vantles::test::holdsPreset;
 using vantles::test::plain;
@@ -325,21 +326,29 @@ TEST_F (EditorPresetsTest, LoadingAFileNamesThePresetAndKeepsTheNumber)
 
 TEST_F (EditorPresetsTest, AFileThatIsNotAPresetIsReportedAndChangesNothing)
 {
-    const juce::String texts[] = {
+    // Bytes JUCE's own parser must never see: it over-reads on a cut UTF-8 sequence, loops for ever on a processing
+    // instruction inside an element, takes a cut root tag for an empty document and one of two repeated values.
+    const std::string texts[] = {
         "not xml at all",
-        "<PARAMS><PARAM id=\"filterCutoff\" value=\"200\"/>", // cut short
+        "<PARAMS><PARAM id=\"filterCutoff\" value=\"200\"/>",
+        "<PARAMS",
+        "<a>\xca",
+        "<a><??>c</a>",
+        "<PARAMS><PARAM id=\"filterCutoff\" value=\"200\" value=\"300\"/></PARAMS>",
         "",
     };
 
     editor.loadFactoryPreset (5);
     setPlain (processor, "drive", 0.5f);
     editor.timerCallback();
+    folder().createDirectory();
 
     for (const auto& text : texts)
     {
         SCOPED_TRACE (text);
         problems.clear();
-        const auto file = writeFile ("broken.xml", text);
+        const auto file = folder().getChildFile ("broken.xml");
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
         editor.applyUserPresetFile (file);
 
         ASSERT_EQ (problems.size(), 1u);

@@ -128,7 +128,7 @@ std::unique_ptr<juce::XmlElement> factoryPresetDocument (const juce::String& fil
     if (data == nullptr || size <= 0)
         return nullptr;
 
-    return juce::parseXML (juce::String::fromUTF8 (data, size));
+    return parseXmlDocument (data, (size_t) size);
 }
 
 Category parseCategory (const juce::XmlElement& element)

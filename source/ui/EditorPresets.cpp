@@ -1,6 +1,7 @@
 // The editor's preset operations: factory presets by number, the header's preset label, and user preset files.
 
 #include "processor/VantlesAudioProcessor.h"
+#include "processor/XmlInput.h"
 #include "ui/Editor.h"
 #include "ui/PresetFiles.h"
 
@@ -253,7 +254,8 @@ void Editor::applyUserPresetFile (const juce::File& file)
         return;
     }
 
-    const auto document = juce::parseXML (bytes.toString());
+    // Checked before JUCE's parser sees it, like every document read from outside.
+    const auto document = parseXmlDocument (bytes.getData(), bytes.getSize());
 
     if (document == nullptr)
     {
