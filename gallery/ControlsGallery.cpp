@@ -1,8 +1,8 @@
 #include "Gallery.h"
+#include "MenuPicture.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Palette.h"
 #include "ui/ParameterAttachments.h"
-#include "ui/VantlesLookAndFeel.h"
 #include "ui/widgets/BipolarBar.h"
 #include "ui/widgets/DetuneBar.h"
 #include "ui/widgets/KnobWidget.h"
@@ -19,6 +19,7 @@ namespace
 {
 using namespace vantles::ui;
 using widgets::KnobWidget;
+using vantles::gallery::MenuPicture;
 
 const auto backdrop = palette::card;
 
@@ -61,61 +62,6 @@ public:
 private:
     static constexpr int gap = 6;
     std::vector<std::unique_ptr<juce::Component>> children;
-};
-
-/** The knob's context menu as the editor's look draws it (a real menu needs a display). */
-class MenuPicture : public juce::Component
-{
-public:
-    explicit MenuPicture (const juce::PopupMenu& menu)
-    {
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            items.push_back (it.getItem());
-
-        auto width = 0, height = 0;
-
-        for (const auto& item : items)
-        {
-            auto itemWidth = 0, itemHeight = 0;
-            look.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, itemWidth, itemHeight);
-            width = juce::jmax (width, itemWidth + 24);
-            height += itemHeight;
-        }
-
-        setSize (width + 2 * border, height + 2 * border);
-        setLookAndFeel (&look);
-    }
-
-    ~MenuPicture() override { setLookAndFeel (nullptr); }
-
-    void paint (juce::Graphics& g) override
-    {
-        look.drawPopupMenuBackground (g, getWidth(), getHeight());
-        auto y = border;
-
-        for (size_t i = 0; i < items.size(); ++i)
-        {
-            const auto& item = items[i];
-            auto itemWidth = 0, itemHeight = 0;
-            look.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, itemWidth, itemHeight);
-            const juce::Rectangle<int> area (border, y, getWidth() - 2 * border, itemHeight);
-
-            if (item.isSectionHeader)
-                look.drawPopupMenuSectionHeader (g, area, item.text);
-            else
-                look.drawPopupMenuItem (g, area, item.isSeparator, true, i == highlighted, false,
-                                        item.subMenu != nullptr, item.text, {}, nullptr, nullptr);
-
-            y += itemHeight;
-        }
-    }
-
-    size_t highlighted = 1;
-
-private:
-    static constexpr int border = 4;
-    VantlesLookAndFeel look;
-    std::vector<juce::PopupMenu::Item> items;
 };
 
 void paintKnobs (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)

@@ -1,11 +1,4 @@
-#include "ui/widgets/ModulationSlots.h"
-#include "WidgetTestHelpers.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <vector>
+#include "ModulationSlotFixture.h"
 
 using namespace vantles::test;
 namespace matrix = vantles::ui::matrix;
@@ -15,64 +8,8 @@ namespace
 constexpr int amp = 3, cutoff = 1, drive = 2, drift = 16;
 constexpr int velocity = 1, key = 2, modWheel = 3, lfo = 5;
 
-/** A processor in its default state (slot 1: velocity to amp at 0.5) with gesture counters on the 16 slot
-    parameters. */
-class ModulationSlots : public ::testing::Test
+class ModulationSlots : public ModulationSlotFixture
 {
-protected:
-    ModulationSlots()
-    {
-        for (auto slot = 1; slot <= 4; ++slot)
-            for (const auto& id : slotIds (slot))
-                counters[id] = std::make_unique<GestureCount> (parameter (processor, id));
-    }
-
-    static juce::StringArray slotIds (int slot)
-    {
-        const auto i = juce::String (slot);
-        return {"mod" + i + "Source", "mod" + i + "Dest", "mod" + i + "Amount", "matrix" + i + "Curve"};
-    }
-
-    void setSlot (int slot, int source, int destination, float amount)
-    {
-        const auto i = juce::String (slot);
-        setPlain (processor, "mod" + i + "Source", (float) source);
-        setPlain (processor, "mod" + i + "Dest", (float) destination);
-        setPlain (processor, "mod" + i + "Amount", amount);
-        resetCounts();
-    }
-
-    void resetCounts()
-    {
-        for (auto& [id, counter] : counters)
-            counter->begins = counter->ends = counter->changes = counter->changesOutsideGesture = 0;
-    }
-
-    int source (int slot) { return juce::roundToInt (plain (processor, "mod" + juce::String (slot) + "Source")); }
-    int destination (int slot) { return juce::roundToInt (plain (processor, "mod" + juce::String (slot) + "Dest")); }
-    float amount (int slot) { return plain (processor, "mod" + juce::String (slot) + "Amount"); }
-
-    /** The parameters that saw a gesture, each of which must be exactly one complete gesture. */
-    juce::StringArray written()
-    {
-        juce::StringArray ids;
-
-        for (auto& [id, counter] : counters)
-        {
-            if (counter->begins + counter->ends + counter->changes == 0)
-                continue;
-
-            EXPECT_TRUE (counter->isOneGesture()) << id;
-            ids.add (id);
-        }
-
-        ids.sort (false);
-        return ids;
-    }
-
-    VantlesAudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.apvts;
-    std::map<juce::String, std::unique_ptr<GestureCount>> counters;
 };
 } // namespace
 
@@ -154,6 +91,31 @@ TEST_F (ModulationSlots, ClearingADestinationClearsEverySlotAimedAtIt)
     EXPECT_EQ (source (1), velocity) << "other routings stay";
     EXPECT_EQ (matrix::slotForDestination (state, cutoff), 0);
     EXPECT_EQ (written(), juce::StringArray ({"mod2Amount", "mod2Source", "mod4Amount", "mod4Source"}));
+}
+
+TEST_F (ModulationSlots, ClearingASlotKeepsItsDestinationAndCurve)
+{
+    setSlot (3, lfo, drive, -0.7f, 1);
+
+    matrix::clearSlot (state, 3);
+
+    EXPECT_EQ (source (3), 0);
+    EXPECT_EQ (amount (3), 0.0f);
+    EXPECT_EQ (destination (3), drive);
+    EXPECT_EQ (curve (3), 1);
+    EXPECT_EQ (written(), juce::StringArray ({"mod3Amount", "mod3Source"}));
+}
+
+TEST_F (ModulationSlots, SlotParametersAreNamedAfterTheirSlot)
+{
+    EXPECT_EQ (matrix::sourceParameterId (2), "mod2Source");
+    EXPECT_EQ (matrix::destinationParameterId (3), "mod3Dest");
+    EXPECT_EQ (matrix::amountParameterId (4), "mod4Amount");
+    EXPECT_EQ (matrix::curveParameterId (1), "matrix1Curve");
+
+    EXPECT_EQ (matrix::choiceIndex (state, "mod1Dest"), amp);
+    EXPECT_EQ (matrix::choiceIndex (state, "mod1Amount"), -1) << "no choice";
+    EXPECT_EQ (matrix::choiceIndex (state, "mod5Dest"), -1) << "absent";
 }
 
 TEST_F (ModulationSlots, DescriptionsRoundTheAmountToAWholePercent)

@@ -7,38 +7,14 @@ namespace vantles::ui::matrix
 {
 namespace
 {
-    constexpr int numSlots = 4;
-
     juce::String slotParameterId (const char* stem, int slot, const char* suffix)
     {
         return juce::String (stem) + juce::String (slot) + suffix;
     }
 
-    juce::String sourceId (int slot)
-    {
-        return slotParameterId ("mod", slot, "Source");
-    }
-    juce::String destinationId (int slot)
-    {
-        return slotParameterId ("mod", slot, "Dest");
-    }
-    juce::String amountId (int slot)
-    {
-        return slotParameterId ("mod", slot, "Amount");
-    }
-
     juce::AudioParameterChoice* choiceParameter (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
     {
         return dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (paramId));
-    }
-
-    // -1 when the parameter is absent or no choice, so it never matches an index.
-    int choiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
-    {
-        if (auto* choice = choiceParameter (state, paramId))
-            return choice->getIndex();
-
-        return -1;
     }
 
     void writeAmount (juce::AudioProcessorValueTreeState& state, int slot, float amount)
@@ -49,10 +25,40 @@ namespace
     }
 } // namespace
 
+juce::String sourceParameterId (int slot)
+{
+    return slotParameterId ("mod", slot, "Source");
+}
+
+juce::String destinationParameterId (int slot)
+{
+    return slotParameterId ("mod", slot, "Dest");
+}
+
+juce::String amountParameterId (int slot)
+{
+    return slotParameterId ("mod", slot, "Amount");
+}
+
+juce::String curveParameterId (int slot)
+{
+    return slotParameterId ("matrix", slot, "Curve");
+}
+
+// -1 never matches an index, so an absent parameter matches no routing.
+int choiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
+{
+    if (auto* choice = choiceParameter (state, paramId))
+        return choice->getIndex();
+
+    return -1;
+}
+
 int slotForDestination (juce::AudioProcessorValueTreeState& state, int destination)
 {
     for (auto slot = 1; slot <= numSlots; ++slot)
-        if (choiceIndex (state, destinationId (slot)) == destination && choiceIndex (state, sourceId (slot)) > 0)
+        if (choiceIndex (state, destinationParameterId (slot)) == destination
+            && choiceIndex (state, sourceParameterId (slot)) > 0)
             return slot;
 
     return 0;
@@ -60,7 +66,7 @@ int slotForDestination (juce::AudioProcessorValueTreeState& state, int destinati
 
 juce::RangedAudioParameter* amountParameter (juce::AudioProcessorValueTreeState& state, int slot)
 {
-    return slot > 0 ? state.getParameter (amountId (slot)) : nullptr;
+    return slot > 0 ? state.getParameter (amountParameterId (slot)) : nullptr;
 }
 
 void setChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, int index)
@@ -90,9 +96,9 @@ bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int de
     // A slot already aimed at the destination takes the new source, whatever it held.
     for (auto slot = 1; slot <= numSlots; ++slot)
     {
-        if (choiceIndex (state, destinationId (slot)) == destination)
+        if (choiceIndex (state, destinationParameterId (slot)) == destination)
         {
-            setChoiceIndex (state, sourceId (slot), source);
+            setChoiceIndex (state, sourceParameterId (slot), source);
             ensureSlotAmount (state, slot);
             return true;
         }
@@ -100,10 +106,10 @@ bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int de
 
     for (auto slot = 1; slot <= numSlots; ++slot)
     {
-        if (choiceIndex (state, sourceId (slot)) == 0)
+        if (choiceIndex (state, sourceParameterId (slot)) == 0)
         {
-            setChoiceIndex (state, sourceId (slot), source);
-            setChoiceIndex (state, destinationId (slot), destination);
+            setChoiceIndex (state, sourceParameterId (slot), source);
+            setChoiceIndex (state, destinationParameterId (slot), destination);
             writeAmount (state, slot, defaultModulationAmount);
             return true;
         }
@@ -112,24 +118,25 @@ bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int de
     return false;
 }
 
+void clearSlot (juce::AudioProcessorValueTreeState& state, int slot)
+{
+    setChoiceIndex (state, sourceParameterId (slot), 0);
+    writeAmount (state, slot, 0.0f);
+}
+
 void clearDestination (juce::AudioProcessorValueTreeState& state, int destination)
 {
     for (auto slot = 1; slot <= numSlots; ++slot)
-    {
-        if (choiceIndex (state, destinationId (slot)) == destination)
-        {
-            setChoiceIndex (state, sourceId (slot), 0);
-            writeAmount (state, slot, 0.0f);
-        }
-    }
+        if (choiceIndex (state, destinationParameterId (slot)) == destination)
+            clearSlot (state, slot);
 }
 
 juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int destination)
 {
     for (auto slot = 1; slot <= numSlots; ++slot)
     {
-        auto* destinationChoice = choiceParameter (state, destinationId (slot));
-        auto* sourceChoice = choiceParameter (state, sourceId (slot));
+        auto* destinationChoice = choiceParameter (state, destinationParameterId (slot));
+        auto* sourceChoice = choiceParameter (state, sourceParameterId (slot));
 
         if (destinationChoice == nullptr || sourceChoice == nullptr || destinationChoice->getIndex() != destination)
             continue;
@@ -139,11 +146,11 @@ juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int 
         if (source < 1 || source > 7)
             continue;
 
-        const auto* raw = state.getRawParameterValue (amountId (slot));
+        const auto* raw = state.getRawParameterValue (amountParameterId (slot));
         const auto percent = juce::roundToInt ((raw != nullptr ? raw->load() : 0.0f) * 100.0f);
 
-        return "Modulating: " + sourceMenuLabels()[source - 1] + juce::String::fromUTF8 (" \xc2\xb7 ") +
-               (percent >= 0 ? "+" : "") + juce::String (percent) + " %";
+        return "Modulating: " + sourceMenuLabels()[source - 1] + juce::String::fromUTF8 (" \xc2\xb7 ")
+               + (percent >= 0 ? "+" : "") + juce::String (percent) + " %";
     }
 
     return {};

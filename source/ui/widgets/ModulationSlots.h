@@ -8,11 +8,24 @@
     "mod<i>Dest", "mod<i>Amount" and "matrix<i>Curve". Every write is one complete host gesture; message thread only. */
 namespace vantles::ui::matrix
 {
+/** Slots are numbered 1 to numSlots. */
+inline constexpr int numSlots = 4;
+
 /** The amount a newly taken or revived slot receives. */
 inline constexpr float defaultModulationAmount = 0.35f;
 
 /** Amounts of smaller magnitude count as silent. */
 inline constexpr float silentAmountThreshold = 0.001f;
+
+/** The identifiers of a slot's four parameters: "mod<slot>Source", "mod<slot>Dest", "mod<slot>Amount" and
+    "matrix<slot>Curve". */
+juce::String sourceParameterId (int slot);
+juce::String destinationParameterId (int slot);
+juce::String amountParameterId (int slot);
+juce::String curveParameterId (int slot);
+
+/** The index of a choice parameter; -1 when the state has no choice parameter of that identifier. */
+int choiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& paramId);
 
 /** The first slot 1 to 4 routing a source (index above 0) to the destination; 0 when none does. */
 int slotForDestination (juce::AudioProcessorValueTreeState& state, int destination);
@@ -30,6 +43,9 @@ void ensureSlotAmount (juce::AudioProcessorValueTreeState& state, int slot);
     slot without a source takes the whole routing. True when a slot now carries it; false (nothing written) when
     either index is below 1 or every slot is busy. */
 bool assignSource (juce::AudioProcessorValueTreeState& state, int source, int destination);
+
+/** Empties a slot: source off and amount 0, each where the parameter exists; the destination and curve stay. */
+void clearSlot (juce::AudioProcessorValueTreeState& state, int slot);
 
 /** Removes every routing to the destination: source off and amount 0, the destination index stays. */
 void clearDestination (juce::AudioProcessorValueTreeState& state, int destination);
