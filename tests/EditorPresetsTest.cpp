@@ -333,9 +333,9 @@ TEST_F (EditorPresetsTest, AFileThatIsNotAPresetIsReportedAndChangesNothing)
         "<PARAMS><PARAM id=\"filterCutoff\" value=\"200\"/>",
         "<PARAMS",
         "<a>\xca",
-        "<a><??>c</a>",
+        "<a><?\?>c</a>",
         "<PARAMS><PARAM id=\"filterCutoff\" value=\"200\" value=\"300\"/></PARAMS>",
-        "",
+        " \n",
     };
 
     editor.loadFactoryPreset (5);
