@@ -10,9 +10,7 @@
 // 3. With a standalone program given: its CPU share over 10 seconds while it sits idle on the display.
 
 #include "../tests/TemporaryHome.h"
-#include "HeldNotePlayer.h"
-#include "processor/VantlesAudioProcessor.h"
-#include "ui/Editor.h"
+#include "PlayingEditor.h"
 
 #include <algorithm>
 #include <csignal>
@@ -212,18 +210,15 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juce;
     const vantles::test::TemporaryHome home; // the editor writes its scale; never into the user's settings
 
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (! vantles::bench::PlayingEditor::hasDisplay())
     {
         std::fprintf (stderr, "EditorBench needs a display: run it under xvfb-run\n");
         return 1;
     }
 
-    VantlesAudioProcessor processor;
-    vantles::bench::HeldNotePlayer player (processor);
-    vantles::ui::Editor editor (processor);
-    editor.loadFactoryPreset (presetNumber);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
+    vantles::bench::PlayingEditor playing (presetNumber);
+    auto& editor = playing.editor;
+    auto& player = playing.player;
 
     // Painting times with the scope and the previews moving.
     player.start (heldNote);
@@ -244,7 +239,7 @@ int main (int argc, char** argv)
     });
     juce::MessageManager::getInstance()->runDispatchLoop();
     player.stop();
-    editor.removeFromDesktop();
+    editor.removeFromDesktop(); // the standalone program is measured alone
 
     if (argc > 1)
         measureStandalone (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName());

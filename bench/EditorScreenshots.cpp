@@ -5,10 +5,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" tools/with-x11-atoms.sh build/bench/EditorScreenshots <folder>
 
 #include "../tests/TemporaryHome.h"
-#include "HeldNotePlayer.h"
-#include "processor/VantlesAudioProcessor.h"
+#include "PlayingEditor.h"
 #include "ui/BrowseViewImpl.h"
-#include "ui/Editor.h"
 #include "ui/widgets/ModulationSlots.h"
 
 #include <cstdio>
@@ -48,19 +46,15 @@ int main (int argc, char** argv)
     const vantles::test::TemporaryHome home; // the editor writes its scale and the favourite; never the user's
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
 
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || ! folder.createDirectory())
+    if (! vantles::bench::PlayingEditor::hasDisplay() || ! folder.createDirectory())
     {
         std::fprintf (stderr, "EditorScreenshots needs a display (run it under xvfb-run) and a folder it can write\n");
         return 1;
     }
 
-    VantlesAudioProcessor processor;
-    vantles::bench::HeldNotePlayer player (processor);
-    vantles::ui::Editor editor (processor);
-    editor.loadFactoryPreset (presetNumber);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    player.start (heldNote);
+    vantles::bench::PlayingEditor playing (presetNumber);
+    auto& editor = playing.editor;
+    playing.player.start (heldNote);
 
     auto allWritten = true;
 
@@ -83,12 +77,10 @@ int main (int argc, char** argv)
 
     // The matrix over the canvas, with two routings.
     editor.browseView->onClose();
-    vantles::ui::matrix::assignSource (processor.apvts, 5, 1);
-    vantles::ui::matrix::assignSource (processor.apvts, 3, 4);
+    vantles::ui::matrix::assignSource (playing.processor.apvts, 5, 1);
+    vantles::ui::matrix::assignSource (playing.processor.apvts, 3, 4);
     editor.canvasView->onExpandMatrix();
     allWritten &= writePicture (editor, folder, "editor-matrix");
 
-    player.stop();
-    editor.removeFromDesktop();
     return allWritten ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VantlesAudioProcessor.h"
+#include "ui/Editor.h"
 
 #include <atomic>
 #include <chrono>
@@ -75,5 +76,29 @@ private:
     VantlesAudioProcessor& processor;
     std::thread thread;
     std::atomic<bool> running { false };
+};
+
+/** The editor in a window on the display, over a processor that a thread plays in real time, with a factory preset
+    loaded. Needs a display. */
+struct PlayingEditor
+{
+    explicit PlayingEditor (int presetNumber)
+    {
+        editor.loadFactoryPreset (presetNumber);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+    }
+
+    ~PlayingEditor()
+    {
+        player.stop();
+        editor.removeFromDesktop();
+    }
+
+    static bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+    VantlesAudioProcessor processor;
+    HeldNotePlayer player { processor };
+    ui::Editor editor { processor };
 };
 } // namespace vantles::bench
