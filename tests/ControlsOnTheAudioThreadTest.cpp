@@ -3,6 +3,9 @@
 #include "WidgetInspector.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
+#include "ui/SingleCanvasView.h"
+#include "ui/widgets/AdsrRow.h"
+#include "ui/widgets/DriveThumbnail.h"
 #include "ui/widgets/KnobWidget.h"
 #include "ui/widgets/KnobWiring.h"
 
@@ -45,6 +48,10 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     ValueChip cutoffChip (processor.apvts, "filterCutoff", "CUT");
     ValueChip rateChip (processor.apvts, "lfo1Rate", "RATE");
     vantles::ui::widgets::DetuneBar detune (processor.apvts);
+    vantles::ui::widgets::DriveThumbnail drive (processor.apvts);
+    vantles::ui::widgets::AdsrRow envelope (&parameter (processor, "osc1DcwAttack"), &parameter (processor, "osc1DcwDecay"),
+                                            &parameter (processor, "osc1DcwSustain"),
+                                            &parameter (processor, "osc1DcwRelease"));
 
     // A controller learned through the knob's menu drives the cutoff from inside the processor.
     knob.handleMenuResult (KnobWidget::midiLearnItem);
@@ -59,7 +66,12 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     EXPECT_EQ (learnedMove, 0);
 
     for (const auto& [id, value] :
-         {std::pair<const char*, float>{"osc2Detune", 1.0f}, {"lfo1Rate", 0.35f}, {"lfo1Sync", 1.0f}})
+         {std::pair<const char*, float>{"osc2Detune", 1.0f},
+          {"lfo1Rate", 0.35f},
+          {"lfo1Sync", 1.0f},
+          {"drive", 0.5f},
+          {"driveMode", 1.0f},
+          {"osc1DcwSustain", 0.25f}})
     {
         SCOPED_TRACE (id);
         auto& automated = parameter (processor, id);
@@ -69,5 +81,30 @@ TEST (ControlsOnTheAudioThread, ParameterChangesFromTheAudioThreadOnlyFlagTheCon
     ParameterWatch::deliverPendingChanges();
     EXPECT_NEAR (knob.getValue(), plain (processor, "filterCutoff"), 0.5) << "the knob follows once delivered";
     EXPECT_EQ (WidgetInspector::shownText (rateChip), "1/4");
+    EXPECT_NEAR (envelope.getKnob (2).getValue(), 0.25, 1.0e-6);
     EXPECT_EQ (cutoffChip.getNumChildComponents(), 0);
+}
+
+TEST (ControlsOnTheAudioThread, WithTheWholeCanvasOpenEveryParameterMovesWithoutAllocating)
+{
+    VantlesAudioProcessor processor;
+    prepare (processor);
+    vantles::ui::views::SingleCanvasView canvas (processor);
+    canvas.setSize (1100, 568);
+
+    for (auto* automated : processor.getParameters())
+    {
+        SCOPED_TRACE (automated->getName (64));
+        const auto target = automated->getValue() < 0.5f ? 0.9f : 0.1f;
+        EXPECT_EQ (allocationsOnAudioThread ([&] { automated->setValueNotifyingHost (target); }), 0);
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    EXPECT_EQ (allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); }), 0);
+
+    ParameterWatch::deliverPendingChanges();
+    ASSERT_EQ (juce::roundToInt (plain (processor, "osc1Wave")), 7);
+    EXPECT_TRUE (canvas.osc1Card->waveCells[7]->getToggleState()) << "the panels follow once delivered";
 }

@@ -43,16 +43,6 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
     bool inGesture = false, changedOutsideGesture = false;
 };
 
-std::vector<juce::Point<float>> vertices (const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-
-    for (juce::Path::Iterator it (path); it.next();)
-        points.push_back ({ it.x1, it.y1 });
-
-    return points;
-}
-
 float gridFrequency (int i)
 {
     return std::pow (10.0f, std::log10 (20.0f) + (float) i / 95.0f * (std::log10 (20000.0f) - std::log10 (20.0f)));
@@ -176,7 +166,7 @@ TEST_F (FilterResponseStripTest, TheCurveIs96PointsAcrossThePlotThreeDecibelsDow
 {
     set ("filterCutoff", gridFrequency (48));
     set ("filterReso", 0.0f);
-    const auto points = vertices (strip.getResponseCurve());
+    const auto points = pathVertices (strip.getResponseCurve());
 
     ASSERT_EQ (points.size(), 96u);
     EXPECT_FLOAT_EQ (points.front().x, 8.0f);
@@ -190,17 +180,17 @@ TEST_F (FilterResponseStripTest, TheEnvelopeCurveSitsAtTheReachedCutoffClampedTo
     set ("filterReso", 0.4f);
     set ("filterCutoff", 20000.0f);
     set ("filterEnvAmount", 0.0f);
-    const auto atTop = vertices (strip.getResponseCurve());
+    const auto atTop = pathVertices (strip.getResponseCurve());
 
     set ("filterCutoff", 5000.0f);
     set ("filterEnvAmount", 48.0f);
-    EXPECT_EQ (vertices (strip.getEnvelopeCurve()), atTop) << "5 kHz + 48 semitones is clamped to 20 kHz";
-    EXPECT_NE (vertices (strip.getResponseCurve()), atTop);
+    EXPECT_EQ (pathVertices (strip.getEnvelopeCurve()), atTop) << "5 kHz + 48 semitones is clamped to 20 kHz";
+    EXPECT_NE (pathVertices (strip.getResponseCurve()), atTop);
 
     set ("filterEnvAmount", -24.0f);
-    const auto reached = vertices (strip.getEnvelopeCurve());
+    const auto reached = pathVertices (strip.getEnvelopeCurve());
     set ("filterCutoff", 1250.0f);
-    const auto at1250 = vertices (strip.getResponseCurve());
+    const auto at1250 = pathVertices (strip.getResponseCurve());
     ASSERT_EQ (reached.size(), at1250.size());
 
     for (size_t i = 0; i < reached.size(); ++i)
@@ -411,7 +401,7 @@ TEST_F (FilterResponseStripTest, RefreshRebuildsOnlyForShapingChangesAndRepaints
     repaints.reset();
     strip.timerCallback();
     EXPECT_EQ (repaints.getCount(), 1);
-    EXPECT_EQ (vertices (strip.getResponseCurve()).back().x, 392.0f);
+    EXPECT_EQ (pathVertices (strip.getResponseCurve()).back().x, 392.0f);
 
     strip.setSize (10, 10);
     repaints.reset();
@@ -440,7 +430,7 @@ TEST_F (FilterResponseStripTest, AChangeThatArrivesAfterTheStripIsGoneIsDropped)
     }
 
     ParameterWatch::deliverPendingChanges(); // must not reach the deleted strip
-    EXPECT_EQ (vertices (strip.getResponseCurve()).size(), 96u);
+    EXPECT_EQ (pathVertices (strip.getResponseCurve()).size(), 96u);
 }
 
 TEST_F (FilterResponseStripTest, DestroyingTheStripMidDragEndsItsGestures)

@@ -15,26 +15,11 @@
 using namespace vantles::ui;
 using vantles::test::clickButton;
 using vantles::test::near;
+using vantles::test::setOnOtherThread;
 
 namespace
 {
 const juce::String minus (juce::CharPointer_UTF8 ("\xe2\x88\x92"));
-
-/** Sets the parameter on a thread of its own, as host automation on the audio thread would; returns the number of
-    allocations that thread made. */
-int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    auto allocations = -1;
-    std::thread audio (
-        [&]
-        {
-            vantles::test::AllocationGuard guard;
-            parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-            allocations = guard.getCount();
-        });
-    audio.join();
-    return allocations;
-}
 
 /** A preset document with one parameter set; the others keep their values. */
 void loadPresetWith (VantlesAudioProcessor& processor, const juce::String& id, float value)

@@ -1,30 +1,11 @@
-#include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace vantles::test;
 using vantles::ui::ParameterWatch;
-
-namespace
-{
-void setOnOtherThread (juce::RangedAudioParameter& parameter, float normalised, int* allocations = nullptr)
-{
-    std::thread audio ([&]
-    {
-        AllocationGuard guard;
-        parameter.setValueNotifyingHost (normalised);
-
-        if (allocations != nullptr)
-            *allocations = guard.getCount();
-    });
-    audio.join();
-}
-} // namespace
 
 TEST (ParameterWatch, AChangeOnAnotherThreadOnlyFlagsUntilTheMessageThreadDelivers)
 {
@@ -33,9 +14,7 @@ TEST (ParameterWatch, AChangeOnAnotherThreadOnlyFlagsUntilTheMessageThreadDelive
     auto calls = 0;
     ParameterWatch watch (cutoff, [&] { ++calls; });
 
-    auto allocations = -1;
-    setOnOtherThread (cutoff, 0.25f, &allocations);
-    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (setOnOtherThread (cutoff, cutoff.convertFrom0to1 (0.25f)), 0);
     EXPECT_EQ (calls, 0);
 
     ParameterWatch::deliverPendingChanges();
@@ -70,12 +49,12 @@ TEST (ParameterWatch, ACallbackMayDeleteOtherWatches)
     ParameterWatch first (level, [&] { later.reset(); });
     later = std::make_unique<ParameterWatch> (level, [&] { ++laterCalls; });
 
-    setOnOtherThread (level, 0.1f);
+    setOnOtherThread (level, level.convertFrom0to1 (0.1f));
     ParameterWatch::deliverPendingChanges();
     EXPECT_EQ (later, nullptr);
     EXPECT_EQ (laterCalls, 0);
 
-    setOnOtherThread (level, 0.2f);
+    setOnOtherThread (level, level.convertFrom0to1 (0.2f));
     ParameterWatch::deliverPendingChanges();
 }
 
@@ -89,7 +68,7 @@ TEST (ParameterAttachments, SliderFollowsAutomationFromTheMessageThreadOnly)
     EXPECT_DOUBLE_EQ (slider.getDoubleClickReturnValue(), cutoff.convertFrom0to1 (cutoff.getDefaultValue()));
     EXPECT_NEAR (slider.valueToProportionOfLength (1000.0), cutoff.convertTo0to1 (1000.0f), 1e-6);
 
-    setOnOtherThread (cutoff, 0.5f);
+    setOnOtherThread (cutoff, cutoff.convertFrom0to1 (0.5f));
     EXPECT_NEAR (slider.getValue(), cutoff.convertFrom0to1 (cutoff.getDefaultValue()), 1e-3) << "no update off-thread";
 
     ParameterWatch::deliverPendingChanges();

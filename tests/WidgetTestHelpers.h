@@ -1,10 +1,13 @@
 #pragma once
 
+#include "AllocationGuard.h"
 #include "processor/VantlesAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace vantles::test
 {
@@ -84,9 +87,36 @@ inline void setPlain (VantlesAudioProcessor& processor, const juce::String& id, 
     p.setValueNotifyingHost (p.convertTo0to1 (value));
 }
 
+/** Sets the parameter's plain value on a thread of its own, as host automation on the audio thread would; returns the
+    number of allocations that thread made. */
+inline int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    auto allocations = -1;
+    std::thread audio (
+        [&]
+        {
+            AllocationGuard guard;
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+            allocations = guard.getCount();
+        });
+    audio.join();
+    return allocations;
+}
+
 inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description)
 {
     return {description, nullptr, {}};
+}
+
+/** The end points of a path's segments, in order. */
+inline std::vector<juce::Point<float>> pathVertices (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+
+    return points;
 }
 
 /** Paints the component into an image at scale 1. */
@@ -123,19 +153,38 @@ public:
     }
 
     int getCount() const noexcept { return count; }
-    void reset() noexcept { count = 0; }
+    /** True when a repaint asked for the whole component. */
+    bool wasWhole() const noexcept { return whole; }
+    /** The union of the areas that partial repaints asked for. */
+    juce::Rectangle<int> getArea() const noexcept { return area; }
+
+    void reset() noexcept
+    {
+        count = 0;
+        whole = false;
+        area = {};
+    }
 
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
     {
         ++count;
+        whole = true;
         return false;
     }
 
-    bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
+    bool invalidate (const juce::Rectangle<int>& rectangle) override
+    {
+        ++count;
+        area = area.isEmpty() ? rectangle : area.getUnion (rectangle);
+        return false;
+    }
+
     void releaseResources() override {}
 
 private:
     int count = 0;
+    bool whole = false;
+    juce::Rectangle<int> area;
 };
 } // namespace vantles::test

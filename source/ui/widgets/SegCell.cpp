@@ -10,7 +10,12 @@ SegCell::SegCell (const juce::String& buttonText)
     : juce::Button (buttonText)
 {
     setClickingTogglesState (true);
-    setSize (juce::jmax (43, fonts::textWidth (2, buttonText) + 24), 32);
+    setSize (widthFor (buttonText), 32);
+}
+
+int SegCell::widthFor (const juce::String& buttonText)
+{
+    return juce::jmax (43, fonts::textWidth (2, buttonText) + 24);
 }
 
 void SegCell::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)

@@ -14,6 +14,9 @@ public:
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
+    /** The width a cell with this text takes: its text in the caption style plus 24, at least 43. */
+    static int widthFor (const juce::String& buttonText);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegCell)
 };

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/ParameterAttachments.h"
+#include "ui/ParameterWatch.h"
+#include "ui/widgets/KnobWidget.h"
+#include "ui/widgets/SegCell.h"
+#include "ui/widgets/ValueChip.h"
+
+#include <array>
+#include <memory>
+
+namespace vantles::ui::widgets
+{
+/** The noise source's strip: colour cells, the bar that routes the noise before or after the filter, a level knob
+    and the level's value chip. */
+class NoiseStrip : public juce::Component
+{
+public:
+    /** "PRE" at the left end (all noise before the filter) to "POST" at the right; a press or drag writes the
+        position under the mouse, and the fill follows the parameter. */
+    class RoutingBar : public juce::Component
+    {
+    public:
+        explicit RoutingBar (NoiseStrip& ownerStrip);
+        ~RoutingBar() override;
+
+        void mouseDown (const juce::MouseEvent& event) override;
+        void mouseDrag (const juce::MouseEvent& event) override;
+        void paint (juce::Graphics& g) override;
+
+        /** Shows a routing 0..1; the strip's refresh calls it. */
+        void setValue (float newValue);
+        float getValue() const noexcept { return value; }
+
+    private:
+        NoiseStrip* owner;
+        float value = 0.0f;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingBar)
+    };
+
+    explicit NoiseStrip (juce::AudioProcessorValueTreeState& state);
+    ~NoiseStrip() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Selects noise colour 0 (white), 1 (pink) or 2 (brown). */
+    void selectColour (int index);
+    /** Lights the cell of the current colour. */
+    void refreshColourCells();
+    /** Shows the current routing on the bar. */
+    void refreshRoutingBar();
+    /** Writes a routing 0..1 as one gesture. */
+    void setRouting (float newValue);
+
+private:
+    /** Follows "noiseColour" from any thread: a change only raises a flag; the cells follow on the message thread. */
+    class ColourListener : public ParameterWatch
+    {
+    public:
+        ColourListener (NoiseStrip& owner, juce::AudioProcessorParameter& colour);
+    };
+
+    /** Follows "noiseRouting" the same way for the bar. */
+    class RoutingListener : public ParameterWatch
+    {
+    public:
+        RoutingListener (NoiseStrip& owner, juce::AudioProcessorParameter& routing);
+    };
+
+public:
+    std::array<std::unique_ptr<SegCell>, 3> colourCells;
+    std::unique_ptr<RoutingBar> routingBar;
+    std::unique_ptr<KnobWidget> levelKnob;
+    std::unique_ptr<ValueChip> levelChip;
+
+private:
+    juce::AudioProcessorValueTreeState& apvts;
+    int radioGroupId;
+    std::unique_ptr<ColourListener> colourListener;
+    std::unique_ptr<RoutingListener> routingListener;
+    std::unique_ptr<SliderAttachment> levelAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseStrip)
+};
+} // namespace vantles::ui::widgets
