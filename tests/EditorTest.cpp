@@ -365,6 +365,46 @@ TEST_F (EditorTest, TheGrainLiesOverTheWholeEditorInItsOwnPixels)
     }
 }
 
+TEST_F (EditorTest, TheGrainIsTheTiledFillOfItsTile)
+{
+    storeScale (1.25);
+    open();
+
+    // Whatever part of the editor a repaint reaches, the grain there is what a tiled fill from the origin gives.
+    for (const auto& clip : { juce::Rectangle<int> (0, 0, 1375, 850), juce::Rectangle<int> (37, 53, 500, 301),
+                              juce::Rectangle<int> (1300, 800, 200, 200) })
+    {
+        SCOPED_TRACE (clip.toString());
+        juce::Image expected (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        auto drawn = expected.createCopy();
+
+        for (auto* image : { &expected, &drawn })
+        {
+            juce::Graphics g (*image);
+            g.setGradientFill (juce::ColourGradient (juce::Colours::darkslategrey, 0.0f, 0.0f, juce::Colours::tan,
+                                                     1375.0f, 850.0f, false));
+            g.fillAll();
+            g.reduceClipRegion (clip);
+
+            if (image == &expected)
+            {
+                g.setTiledImageFill (Editor::makeGrainImage(), 0, 0, 1.0f);
+                g.fillRect (0, 0, editor->getWidth(), editor->getHeight());
+            }
+            else
+            {
+                editor->paintOverChildren (g);
+            }
+        }
+
+        const juce::Image::BitmapData a (expected, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (drawn, juce::Image::BitmapData::readOnly);
+
+        for (auto y = 0; y < expected.getHeight(); ++y)
+            ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) expected.getWidth() * 4), 0) << y;
+    }
+}
+
 TEST_F (EditorTest, TheLastEditorOpenedTakesTheRevealHookAndClosingEmptiesIt)
 {
     VantlesAudioProcessor secondProcessor;

@@ -159,10 +159,15 @@ void Editor::paintOverChildren (juce::Graphics& g)
     if (grainImage.isNull())
         grainImage = makeGrainImage();
 
-    // Tiled in the editor's own pixels, so the grain has one size at every scale step.
+    // Tiled from the editor's origin in its own pixels, so the grain has one size at every scale step. The tiles
+    // are drawn one by one where the repaint reaches: the same pixels as a tiled image fill, which costs over four
+    // times as much in JUCE's software renderer and would make every repaint of the scope twice as dear.
     g.setOpacity (1.0f);
-    g.setTiledImageFill (grainImage, 0, 0, 1.0f);
-    g.fillRect (0, 0, getWidth(), getHeight());
+    const auto area = g.getClipBounds().getIntersection (getLocalBounds());
+
+    for (auto y = area.getY() / grainSize * grainSize; y < area.getBottom(); y += grainSize)
+        for (auto x = area.getX() / grainSize * grainSize; x < area.getRight(); x += grainSize)
+            g.drawImageAt (grainImage, x, y);
 }
 
 bool Editor::keyPressed (const juce::KeyPress& key)
