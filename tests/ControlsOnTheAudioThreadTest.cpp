@@ -3,6 +3,8 @@
 #include "WidgetInspector.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
+#include "TemporaryHome.h"
+#include "ui/Editor.h"
 #include "ui/SingleCanvasView.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/DriveThumbnail.h"
@@ -107,4 +109,39 @@ TEST (ControlsOnTheAudioThread, WithTheWholeCanvasOpenEveryParameterMovesWithout
     ParameterWatch::deliverPendingChanges();
     ASSERT_EQ (juce::roundToInt (plain (processor, "osc1Wave")), 7);
     EXPECT_TRUE (canvas.osc1Card->waveCells[7]->getToggleState()) << "the panels follow once delivered";
+}
+
+TEST (ControlsOnTheAudioThread, WithTheWholeEditorOpenAutomationAndLearnedControllersAllocateNothing)
+{
+    const TemporaryHome home;
+    VantlesAudioProcessor processor;
+    prepare (processor);
+    vantles::ui::Editor editor (processor);
+    editor.setActiveView (vantles::ui::matrixViewId);
+
+    // A controller learned for the cutoff, as a knob's menu would set it up.
+    processor.beginLearn ("filterCutoff");
+    processBlock (processor, blockSize, {{0, controller (21, 0)}});
+    ASSERT_FALSE (processor.isLearning ("filterCutoff"));
+
+    for (auto* automated : processor.getParameters())
+    {
+        SCOPED_TRACE (automated->getName (64));
+        const auto target = automated->getValue() < 0.5f ? 0.9f : 0.1f;
+        EXPECT_EQ (allocationsOnAudioThread ([&] { automated->setValueNotifyingHost (target); }), 0);
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (controller (21, 100), 1);
+    EXPECT_EQ (allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); }), 0);
+
+    // On the message thread the header, the canvas and the matrix then follow.
+    ParameterWatch::deliverPendingChanges();
+    editor.timerCallback();
+    EXPECT_EQ (editor.header.octaveLabel.getText(),
+               vantles::ui::octaveLabelText (juce::roundToInt (parameter (processor, "octave").getValue() * 4.0f)));
+    EXPECT_TRUE (editor.canvasView->osc1Card->waveCells[7]->getToggleState());
+    EXPECT_EQ (editor.header.presetNav.getPresetName(), "init *");
 }
