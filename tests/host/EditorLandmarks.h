@@ -4,6 +4,8 @@
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/BrowseView.h"
 #include "ui/Header.h"
+#include "ui/SingleCanvasView.h"
+#include "ui/widgets/MatrixSlideOut.h"
 
 #include <optional>
 
@@ -18,10 +20,24 @@ public:
     {
         header.setBounds (0, 0, 1100, 64);
         browser.setBounds (0, 0, 1100, 680);
+        canvas.setBounds (0, 72, 1100, 568);
+        matrix.setBounds (16, 320, 1068, 320);
     }
 
     /** The header's "BROWSE" tab. */
     juce::Point<int> browseTab() const { return header.browseTab.getBounds().getCentre(); }
+
+    /** The canvas's "EXPAND MATRIX" button. */
+    juce::Point<int> matrixButton() const
+    {
+        return canvas.getPosition() + canvas.matrixButton->getBounds().getCentre();
+    }
+
+    /** The matrix slide-out's close button. */
+    juce::Point<int> matrixClose() const { return matrix.getPosition() + matrix.closeButton.getBounds().getCentre(); }
+
+    /** Where the matrix slide-out lies. */
+    juce::Rectangle<int> matrixArea() const { return matrix.getBounds(); }
 
     /** A button of the browser by its name ("LOAD", "favourite"). */
     std::optional<juce::Point<int>> browserButton (const juce::String& name) const { return centreOf (browser, name); }
@@ -46,5 +62,7 @@ private:
     presets::Catalogue catalogue = presets::Catalogue::load();
     ui::Header header { processor.apvts };
     ui::views::BrowseView browser { processor, catalogue };
+    ui::views::SingleCanvasView canvas { processor };
+    ui::widgets::MatrixSlideOut matrix { processor };
 };
 } // namespace vantles::test

@@ -410,6 +410,16 @@ TEST (VstHost, OpensTheDesignedEditorResizesItThroughTheStepsSwitchesViewsAndClo
     runMessages();
     EXPECT_TRUE (sameImages (x.grab (footer), canvasFooter));
 
+    // "EXPAND MATRIX" lays the matrix over the canvas; its close button takes it away.
+    const auto matrixArea = landmarks.matrixArea() + origin;
+    const auto canvasUnderMatrix = x.grab (matrixArea);
+    x.click (origin + landmarks.matrixButton());
+    runMessages();
+    EXPECT_FALSE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
+    x.click (origin + landmarks.matrixClose());
+    runMessages();
+    EXPECT_TRUE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
+
     // A shortcut typed into the plug-in's window reaches its editor, which asks the host for the next step's size.
     x.click (origin + landmarks.browseTab().withX (20));
     x.pressKeys ({ "Control_L", "equal" });
