@@ -28,6 +28,14 @@ juce::File createdUserPresetFolder()
     return folder;
 }
 
+/** What juce::File::replaceWithText does (the text goes to a hidden temporary file that then replaces the target),
+    except that a temporary file that could not be written is not moved: JUCE stops a debug build there. */
+bool replaceWithText (const juce::File& file, const juce::String& text)
+{
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    return temporary.getFile().appendText (text) && temporary.overwriteTargetFileWithTemporary();
+}
+
 juce::String quoted (const juce::File& file)
 {
     return "\"" + file.getFullPathName() + "\"";
@@ -207,7 +215,7 @@ bool Editor::writeUserPreset (const juce::File& folder, const juce::String& name
 
     document->setAttribute (displayNameAttribute, name);
 
-    if (! file.replaceWithText (document->toString()))
+    if (! replaceWithText (file, document->toString()))
     {
         if (reportProblem)
             reportProblem ("Preset not saved", "The preset file " + quoted (file) + " could not be written.");
