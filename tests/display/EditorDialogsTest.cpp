@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 using vantles::ui::Editor;
 
 namespace
@@ -48,10 +46,6 @@ protected:
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display";
-
-        // JUCE unloads libX11 when it shuts down, after which the leak checker can no longer see what the library
-        // still holds for its display connection. Keeping the library loaded keeps those blocks reachable.
-        ASSERT_NE (dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE), nullptr);
 
         editor = std::make_unique<Editor> (processor);
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);

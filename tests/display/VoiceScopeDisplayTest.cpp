@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 using vantles::test::RepaintCounter;
 using vantles::ui::widgets::VoiceScope;
 
@@ -20,10 +18,6 @@ protected:
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display";
-
-        // JUCE unloads libX11 when it shuts down, after which the leak checker can no longer see what the library
-        // still holds for its display connection. Keeping the library loaded keeps those blocks reachable.
-        ASSERT_NE (dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE), nullptr);
 
         processor.applyPresetState (*vantles::presets::factoryPresetDocument ("murk.xml"));
         window.setSize (580, 256);
