@@ -1,13 +1,13 @@
 #include "ui/BrowseView.h"
 
 #include "ClickButton.h"
+#include "FactoryPresetState.h"
 #include "WidgetTestHelpers.h"
 #include "TemporaryHome.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/BrowseViewImpl.h"
 #include "ui/SettingsFile.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,41 +15,11 @@
 using namespace vantles::ui::views;
 using vantles::presets::Catalogue;
 using vantles::presets::PresetEntry;
+using vantles::test::holdsPreset;
 using vantles::test::mouseAt;
 
 namespace
 {
-std::unique_ptr<juce::XmlElement> presetDocument (const juce::String& xml)
-{
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (vantles::presets::resourceNameFor (xml).toRawUTF8(), size);
-    return juce::parseXML (juce::String::fromUTF8 (data, size));
-}
-
-// True when every parameter the preset lists holds the preset's value.
-bool holdsPreset (VantlesAudioProcessor& processor, const juce::String& xml)
-{
-    const auto document = presetDocument (xml);
-
-    for (const auto* param : document->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto id = param->getStringAttribute ("id");
-        auto* parameter = processor.apvts.getParameter (id);
-
-        if (parameter == nullptr)
-            continue;
-
-        const auto value = (float) param->getDoubleAttribute ("value");
-        const auto expected = parameter->convertFrom0to1 (parameter->convertTo0to1 (value));
-        const auto actual = processor.apvts.getRawParameterValue (id)->load();
-
-        if (std::abs (actual - expected) > 1.0e-4f * juce::jmax (1.0f, std::abs (expected)))
-            return false;
-    }
-
-    return true;
-}
-
 class BrowseViewTest : public ::testing::Test
 {
 protected:
@@ -311,7 +281,7 @@ TEST_F (BrowseViewTest, EscapeClosesWhenTheOwnerListens)
 
 TEST_F (BrowseViewTest, AuditionAppliesWithoutNamingSelectingOrClosing)
 {
-    processor.applyPresetState (*presetDocument ("init_saw.xml"));
+    processor.applyPresetState (*vantles::presets::factoryPresetDocument ("init_saw.xml"));
     processor.setPresetInfo ("init", "factory:init_saw.xml");
 
     const auto& target = *list().rows[1];
@@ -326,7 +296,7 @@ TEST_F (BrowseViewTest, AuditionAppliesWithoutNamingSelectingOrClosing)
     EXPECT_FALSE (processor.presetDirty.load());
 
     // A second click unlights the badge and applies the preset again.
-    processor.applyPresetState (*presetDocument ("init_saw.xml"));
+    processor.applyPresetState (*vantles::presets::factoryPresetDocument ("init_saw.xml"));
     clickBadge (1);
     EXPECT_EQ (list().auditionIndex, -1);
     EXPECT_TRUE (holdsPreset (processor, target.xml));
@@ -344,7 +314,7 @@ TEST_F (BrowseViewTest, LoadingAppliesReportsAndCloses)
         SCOPED_TRACE (way);
         chosen.clear();
         closes = 0;
-        processor.applyPresetState (*presetDocument ("init_saw.xml"));
+        processor.applyPresetState (*vantles::presets::factoryPresetDocument ("init_saw.xml"));
         processor.setPresetInfo ("init", "factory:init_saw.xml");
 
         press (juce::KeyPress::downKey);

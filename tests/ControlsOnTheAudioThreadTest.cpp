@@ -3,6 +3,8 @@
 #include "WidgetInspector.h"
 #include "WidgetTestHelpers.h"
 #include "ui/ParameterAttachments.h"
+#include "TemporaryHome.h"
+#include "ui/Editor.h"
 #include "ui/SingleCanvasView.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/DriveThumbnail.h"
@@ -34,6 +36,23 @@ template <typename Work> int allocationsOnAudioThread (Work&& work)
         });
     audio.join();
     return allocations;
+}
+/** Moves every parameter once from the audio thread, where nothing may allocate, then plays a block with a note
+    and the given controller message. */
+void moveEveryParameterOnTheAudioThread (VantlesAudioProcessor& processor, const juce::MidiMessage& controllerMessage)
+{
+    for (auto* automated : processor.getParameters())
+    {
+        SCOPED_TRACE (automated->getName (64));
+        const auto target = automated->getValue() < 0.5f ? 0.9f : 0.1f;
+        EXPECT_EQ (allocationsOnAudioThread ([&] { automated->setValueNotifyingHost (target); }), 0);
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (controllerMessage, 1);
+    EXPECT_EQ (allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); }), 0);
 }
 } // namespace
 
@@ -91,20 +110,33 @@ TEST (ControlsOnTheAudioThread, WithTheWholeCanvasOpenEveryParameterMovesWithout
     prepare (processor);
     vantles::ui::views::SingleCanvasView canvas (processor);
     canvas.setSize (1100, 568);
-
-    for (auto* automated : processor.getParameters())
-    {
-        SCOPED_TRACE (automated->getName (64));
-        const auto target = automated->getValue() < 0.5f ? 0.9f : 0.1f;
-        EXPECT_EQ (allocationsOnAudioThread ([&] { automated->setValueNotifyingHost (target); }), 0);
-    }
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    EXPECT_EQ (allocationsOnAudioThread ([&] { processor.processBlock (buffer, midi); }), 0);
+    moveEveryParameterOnTheAudioThread (processor, controller (1, 64));
 
     ParameterWatch::deliverPendingChanges();
     ASSERT_EQ (juce::roundToInt (plain (processor, "osc1Wave")), 7);
     EXPECT_TRUE (canvas.osc1Card->waveCells[7]->getToggleState()) << "the panels follow once delivered";
+}
+
+TEST (ControlsOnTheAudioThread, WithTheWholeEditorOpenAutomationAndLearnedControllersAllocateNothing)
+{
+    const TemporaryHome home;
+    VantlesAudioProcessor processor;
+    prepare (processor);
+    vantles::ui::Editor editor (processor);
+    editor.setActiveView (vantles::ui::matrixViewId);
+
+    // A controller learned for the cutoff, as a knob's menu would set it up.
+    processor.beginLearn ("filterCutoff");
+    processBlock (processor, blockSize, {{0, controller (21, 0)}});
+    ASSERT_FALSE (processor.isLearning ("filterCutoff"));
+
+    moveEveryParameterOnTheAudioThread (processor, controller (21, 100));
+
+    // On the message thread the header, the canvas and the matrix then follow.
+    ParameterWatch::deliverPendingChanges();
+    editor.timerCallback();
+    EXPECT_EQ (editor.header.octaveLabel.getText(),
+               vantles::ui::octaveLabelText (juce::roundToInt (parameter (processor, "octave").getValue() * 4.0f)));
+    EXPECT_TRUE (editor.canvasView->osc1Card->waveCells[7]->getToggleState());
+    EXPECT_EQ (editor.header.presetNav.getPresetName(), "init *");
 }

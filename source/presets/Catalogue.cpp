@@ -120,6 +120,17 @@ bool hasEmbeddedResource (const juce::String& fileName)
     return BinaryData::getNamedResource (resourceNameFor (fileName).toRawUTF8(), size) != nullptr && size > 0;
 }
 
+std::unique_ptr<juce::XmlElement> factoryPresetDocument (const juce::String& fileName)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceNameFor (fileName).toRawUTF8(), size);
+
+    if (data == nullptr || size <= 0)
+        return nullptr;
+
+    return parseXmlDocument (data, (size_t) size);
+}
+
 Category parseCategory (const juce::XmlElement& element)
 {
     Category category;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,9 @@ juce::String resourceNameFor (const juce::String& fileName);
 
 /** True when the file is embedded with at least one byte. */
 bool hasEmbeddedResource (const juce::String& fileName);
+
+/** The embedded preset document of a file; null when it is not embedded, empty or not well-formed. */
+std::unique_ptr<juce::XmlElement> factoryPresetDocument (const juce::String& fileName);
 
 /** Reads a "category" element and its "preset" children. */
 Category parseCategory (const juce::XmlElement& element);

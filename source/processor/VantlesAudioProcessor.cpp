@@ -1,6 +1,7 @@
 #include "VantlesAudioProcessor.h"
 
 #include "processor/CpuLoad.h"
+#include "ui/Editor.h"
 
 namespace
 {
@@ -203,7 +204,7 @@ bool VantlesAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* VantlesAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new vantles::ui::Editor (*this);
 }
 
 bool VantlesAudioProcessor::hasEditor() const { return true; }

@@ -1,12 +1,9 @@
 #include "ui/BrowseViewImpl.h"
 
 #include "processor/VantlesAudioProcessor.h"
-#include "processor/XmlInput.h"
 #include "ui/Favourites.h"
 #include "ui/Palette.h"
 #include "ui/SettingsFile.h"
-
-#include <BinaryData.h>
 
 #include <algorithm>
 
@@ -161,13 +158,7 @@ void BrowseView::Impl::moveSelection (int step)
 
 void BrowseView::Impl::auditionEntry (const presets::PresetEntry& entry)
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (presets::resourceNameFor (entry.xml).toRawUTF8(), size);
-
-    if (data == nullptr || size <= 0)
-        return;
-
-    if (const auto document = parseXmlDocument (data, (size_t) size))
+    if (const auto document = presets::factoryPresetDocument (entry.xml))
         processor.applyPresetState (*document);
 }
 

@@ -1,6 +1,10 @@
 // Loads the built Vantles.vst3 through JUCE's VST3 hosting, as a DAW would, and plays it.
 
+#include "EditorLandmarks.h"
+#include "TemporaryHome.h"
+#include "XSession.h"
 #include "processor/VantlesAudioProcessor.h"
+#include "ui/SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -307,6 +311,125 @@ TEST (VstHost, StateMovesEveryParameterAndMappingToASecondInstance)
     ASSERT_NE (after, nullptr);
     EXPECT_EQ (after->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), 20000.0);
     EXPECT_EQ (after->getChildByAttribute ("id", "drive")->getDoubleAttribute ("value"), 0.0);
+}
+
+namespace
+{
+void runMessages (int milliseconds = 400)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** The scale the plug-in's editor last wrote into the settings file. */
+double storedScale()
+{
+    return vantles::ui::openSettingsFile()->getDoubleValue (vantles::ui::displayScaleKey, 0.0);
+}
+
+/** True when the image shows more than a plain fill: text, lines. */
+bool showsSomething (const juce::Image& image)
+{
+    for (auto y = 0; y < image.getHeight(); ++y)
+        for (auto x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) != image.getPixelAt (0, 0))
+                return true;
+
+    return false;
+}
+
+bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    for (auto y = 0; y < a.getHeight(); ++y)
+        for (auto x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (VstHost, OpensTheDesignedEditorResizesItThroughTheStepsSwitchesViewsAndClosesIt)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    vantles::test::XSession x;
+    ASSERT_TRUE (x.isOpen()) << "the display lacks the XTEST extension";
+
+    // The plug-in runs in this process: its settings go to the temporary home too.
+    vantles::test::TemporaryHome home;
+    const vantles::test::EditorLandmarks landmarks;
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    prepare (*plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    runMessages (1000);
+    EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (1100, 680));
+
+    // The host resizes the window to each step, and once to a size between two steps.
+    struct Step
+    {
+        juce::Rectangle<int> asked, settled;
+        double scale;
+    };
+
+    const Step steps[] = {
+        { { 825, 510 }, { 825, 510 }, 0.75 },     { { 1375, 850 }, { 1375, 850 }, 1.25 },
+        { { 1650, 1020 }, { 1650, 1020 }, 1.5 },  { { 1100, 680 }, { 1100, 680 }, 1.0 },
+        { { 1200, 742 }, { 1100, 680 }, 1.0 },    { { 1560, 965 }, { 1650, 1020 }, 1.5 },
+        { { 1100, 680 }, { 1100, 680 }, 1.0 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.asked.toString());
+        editor->setSize (step.asked.getWidth(), step.asked.getHeight());
+        runMessages();
+        EXPECT_EQ (editor->getBounds().withZeroOrigin(), step.settled);
+        EXPECT_DOUBLE_EQ (storedScale(), step.scale);
+    }
+
+    // The views, switched by clicks in the plug-in's own window: "BROWSE" lays the browser over the footer, "LOAD"
+    // loads its selection and goes back.
+    const auto origin = editor->getScreenPosition();
+    const auto footer = juce::Rectangle<int> (0, 648, 1100, 32) + origin;
+    const auto canvasFooter = x.grab (footer);
+    ASSERT_TRUE (showsSomething (canvasFooter));
+
+    x.click (origin + landmarks.browseTab());
+    runMessages();
+    EXPECT_FALSE (sameImages (x.grab (footer), canvasFooter));
+
+    const auto load = landmarks.browserButton ("LOAD");
+    ASSERT_TRUE (load.has_value());
+    x.click (origin + *load);
+    runMessages();
+    EXPECT_TRUE (sameImages (x.grab (footer), canvasFooter));
+
+    // "EXPAND MATRIX" lays the matrix over the canvas; its close button takes it away.
+    const auto matrixArea = landmarks.matrixArea() + origin;
+    const auto canvasUnderMatrix = x.grab (matrixArea);
+    x.click (origin + landmarks.matrixButton());
+    runMessages();
+    EXPECT_FALSE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
+    x.click (origin + landmarks.matrixClose());
+    runMessages();
+    EXPECT_TRUE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
+
+    // A shortcut typed into the plug-in's window reaches its editor, which asks the host for the next step's size.
+    x.click (origin + landmarks.browseTab().withX (20));
+    x.pressKeys ({ "Control_L", "equal" });
+    runMessages();
+    EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (1375, 850));
+    EXPECT_DOUBLE_EQ (storedScale(), 1.25);
+
+    editor.reset();
+    runMessages();
+    plugin.reset();
 }
 
 int main (int argc, char** argv)

@@ -114,12 +114,14 @@ void VoiceScope::parentHierarchyChanged()
 
 void VoiceScope::timerCallback()
 {
-    // Every step runs each tick; the scope repaints only when something it draws has moved.
+    // Every step runs each tick; the scope repaints only when something it draws has moved. A preview rebuilt on a
+    // silent tick starts its trigger search from 0 again, so the offset is compared with the one last drawn.
+    const auto drawnOffset = triggerOffset;
     const auto samplesChanged = pullLiveSamples();
-    const auto traceChanged = updateTriggerAndGain();
+    const auto gainChanged = updateTriggerAndGain();
     const auto spectrumChanged = spectrum.analyse (samples.data());
 
-    if (samplesChanged || traceChanged || spectrumChanged)
+    if (samplesChanged || gainChanged || triggerOffset != drawnOffset || spectrumChanged)
         repaint();
 }
 
@@ -189,7 +191,6 @@ bool VoiceScope::buildPreview()
 
 bool VoiceScope::updateTriggerAndGain()
 {
-    const auto previousOffset = triggerOffset;
     const auto previousGain = displayGain;
     const auto peak = peakOf (samples.data(), numSamples);
     triggerOffset = 0;
@@ -226,7 +227,7 @@ bool VoiceScope::updateTriggerAndGain()
         displayGain += (target - displayGain) * 0.2f;
     }
 
-    return triggerOffset != previousOffset || displayGain != previousGain;
+    return displayGain != previousGain;
 }
 
 void VoiceScope::paint (juce::Graphics& g)

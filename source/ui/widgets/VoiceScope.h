@@ -43,7 +43,7 @@ private:
     bool pullLiveSamples();
     /** Computes two cycles of the selected source into the samples; returns true when any sample changed. */
     bool buildPreview();
-    /** Finds the preview's trigger point or follows the live peak; returns true when either moved. */
+    /** Finds the preview's trigger point or follows the live peak; returns true when the display gain moved. */
     bool updateTriggerAndGain();
     float selectorLeft() const noexcept;
 
