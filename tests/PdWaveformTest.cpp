@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -179,6 +180,53 @@ namespace
 
             for (size_t i = 0; i < values.size(); ++i)
                 ASSERT_EQ (values[i], pdWaveform (wave, phases[i], amounts[i], resonance)) << i;
+        }
+    }
+
+    TEST (PdWaveformTest, EveryCompiledCopyOfTheRunKernelsGivesEachSampleItsOwnValue)
+    {
+        // The baseline copy runs wherever the AVX2 one cannot; both must give what the per-sample forms give.
+        std::vector<const RunKernels*> copies { &baselineRunKernels() };
+
+        if (wideRunKernels() != nullptr)
+            copies.push_back (wideRunKernels());
+        else
+            std::printf ("This processor has no AVX2: only the baseline copy was tested.\n");
+
+        constexpr int length = 1003;
+        std::vector<float> phases (length), amounts (length), increments (length), widths (length), values (length);
+
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+        {
+            const auto x = static_cast<float> (i);
+            phases[i] = std::fmod (x * 0.0137f, 1.0f);
+            amounts[i] = std::fmod (x * 0.071f, 1.2f) - 0.1f;
+            increments[i] = (i % 3 == 0 ? -1.0f : 1.0f) * (0.001f + std::fmod (x * 0.0031f, 0.2f));
+            widths[i] = 0.05f + std::fmod (x * 0.013f, 0.9f);
+        }
+
+        for (const auto* copy : copies)
+        {
+            SCOPED_TRACE (copy == &baselineRunKernels() ? "baseline" : "AVX2");
+
+            for (int wave = 0; wave < 9; ++wave)
+            {
+                SCOPED_TRACE (wave);
+                copy->waveform (wave, phases.data(), amounts.data(), resonance, values.data(), length);
+
+                for (size_t i = 0; i < values.size(); ++i)
+                    ASSERT_EQ (values[i], pdWaveform (wave, phases[i], amounts[i], resonance)) << i;
+            }
+
+            copy->sineOfTurns (phases.data(), values.data(), length);
+
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], fastSinOfTurns (phases[i])) << i;
+
+            copy->bandLimitedPulse (phases.data(), increments.data(), widths.data(), values.data(), length);
+
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], bandLimitedPulse (phases[i], increments[i], widths[i])) << i;
         }
     }
 } // namespace

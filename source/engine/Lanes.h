@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-// The wide lanes are only ever passed between functions inlined into one run kernel (see VANTLES_RUN_KERNEL), never
+// The wide lanes are only ever passed between functions inlined into one run kernel (see VANTLES_WIDE_COPY), never
 // across a call whose two sides were compiled for different processors, where their passing would differ: the
 // compiler's note on that difference does not apply to the files that use them.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -247,11 +247,14 @@ inline void forEachInRun (int count, Kernel&& kernel) noexcept
 }
 } // namespace vantles::engine
 
-/** Marks a function over a run of samples that is compiled twice, for the baseline x86-64 processor and for one with
-    AVX2, with everything it calls inlined into each copy; the loader picks the copy for the processor it runs on. Both
-    copies do the same arithmetic in every lane, so they give the same samples. */
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
- #define VANTLES_RUN_KERNEL __attribute__ ((target_clones ("avx2", "default"), flatten))
+/** Where the build can make a second copy of a kernel for processors with AVX2 (chosen at run time, so that the
+    plug-in still runs on the baseline x86-64 processor). VANTLES_WIDE_COPY marks that copy and VANTLES_BASELINE_COPY
+    the other; each inlines everything it calls, so that the lanes never cross a call between the two. */
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+ #define VANTLES_HAS_WIDE_COPIES 1
+ #define VANTLES_WIDE_COPY __attribute__ ((target ("avx2"), flatten))
 #else
- #define VANTLES_RUN_KERNEL
+ #define VANTLES_HAS_WIDE_COPIES 0
 #endif
+
+#define VANTLES_BASELINE_COPY __attribute__ ((flatten))

@@ -164,34 +164,115 @@ Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept
     return waveAt (wave, phase, amount, resonance);
 }
 
-VANTLES_RUN_KERNEL void pdWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out,
-                                       int count) noexcept
+namespace
 {
-    forEachInRun (count, [=] (int i, auto lanes)
+    // The run kernels' bodies, inlined into each compiled copy below.
+    void waveformRunBody (int wave, const float* phase, const float* amount, float resonance, float* out, int count) noexcept
     {
-        using Value = decltype (lanes);
-        storeLanes (out + i, waveAt (wave, loadLanes<Value> (phase + i), loadLanes<Value> (amount + i), resonance));
-    });
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, waveAt (wave, loadLanes<Value> (phase + i), loadLanes<Value> (amount + i), resonance));
+        });
+    }
+
+    void sineOfTurnsRunBody (const float* phase, float* out, int count) noexcept
+    {
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, fastSinOfTurns (loadLanes<Value> (phase + i)));
+        });
+    }
+
+    void bandLimitedPulseRunBody (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept
+    {
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, bandLimitedPulse (loadLanes<Value> (phase + i), loadLanes<Value> (increment + i),
+                                                   loadLanes<Value> (pulseWidth + i)));
+        });
+    }
+
+    VANTLES_BASELINE_COPY void baselineWaveformRun (int wave, const float* phase, const float* amount, float resonance,
+                                                    float* out, int count) noexcept
+    {
+        waveformRunBody (wave, phase, amount, resonance, out, count);
+    }
+
+    VANTLES_BASELINE_COPY void baselineSineOfTurnsRun (const float* phase, float* out, int count) noexcept
+    {
+        sineOfTurnsRunBody (phase, out, count);
+    }
+
+    VANTLES_BASELINE_COPY void baselineBandLimitedPulseRun (const float* phase, const float* increment,
+                                                            const float* pulseWidth, float* out, int count) noexcept
+    {
+        bandLimitedPulseRunBody (phase, increment, pulseWidth, out, count);
+    }
+
+    constexpr RunKernels baselineKernels { baselineWaveformRun, baselineSineOfTurnsRun, baselineBandLimitedPulseRun };
+
+#if VANTLES_HAS_WIDE_COPIES
+    VANTLES_WIDE_COPY void wideWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out,
+                                            int count) noexcept
+    {
+        waveformRunBody (wave, phase, amount, resonance, out, count);
+    }
+
+    VANTLES_WIDE_COPY void wideSineOfTurnsRun (const float* phase, float* out, int count) noexcept
+    {
+        sineOfTurnsRunBody (phase, out, count);
+    }
+
+    VANTLES_WIDE_COPY void wideBandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth,
+                                                    float* out, int count) noexcept
+    {
+        bandLimitedPulseRunBody (phase, increment, pulseWidth, out, count);
+    }
+
+    constexpr RunKernels wideKernels { wideWaveformRun, wideSineOfTurnsRun, wideBandLimitedPulseRun };
+
+    const RunKernels* findWideKernels() noexcept
+    {
+        // Static initialisers may run before the library has read the processor's features.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") ? &wideKernels : nullptr;
+    }
+
+    const RunKernels* const availableWideKernels = findWideKernels();
+#else
+    const RunKernels* const availableWideKernels = nullptr;
+#endif
+
+    // Chosen once, when the library loads: the audio thread only reads it.
+    const RunKernels& kernels = availableWideKernels != nullptr ? *availableWideKernels : baselineKernels;
+} // namespace
+
+const RunKernels& baselineRunKernels() noexcept
+{
+    return baselineKernels;
 }
 
-VANTLES_RUN_KERNEL void sineOfTurnsRun (const float* phase, float* out, int count) noexcept
+const RunKernels* wideRunKernels() noexcept
 {
-    forEachInRun (count, [=] (int i, auto lanes)
-    {
-        using Value = decltype (lanes);
-        storeLanes (out + i, fastSinOfTurns (loadLanes<Value> (phase + i)));
-    });
+    return availableWideKernels;
 }
 
-VANTLES_RUN_KERNEL void bandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth, float* out,
-                                             int count) noexcept
+void pdWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out, int count) noexcept
 {
-    forEachInRun (count, [=] (int i, auto lanes)
-    {
-        using Value = decltype (lanes);
-        storeLanes (out + i, bandLimitedPulse (loadLanes<Value> (phase + i), loadLanes<Value> (increment + i),
-                                               loadLanes<Value> (pulseWidth + i)));
-    });
+    kernels.waveform (wave, phase, amount, resonance, out, count);
+}
+
+void sineOfTurnsRun (const float* phase, float* out, int count) noexcept
+{
+    kernels.sineOfTurns (phase, out, count);
+}
+
+void bandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept
+{
+    kernels.bandLimitedPulse (phase, increment, pulseWidth, out, count);
 }
 
 const float* waveNormalisationGains() noexcept

@@ -20,6 +20,22 @@ void sineOfTurnsRun (const float* phase, float* out, int count) noexcept;
 /** The band-limited pulse of "pwm" over a run of samples (see bandLimitedPulse). */
 void bandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept;
 
+/** One compiled copy of the three run kernels above. On x86-64 there are two, for the baseline processor and for one
+    with AVX2 (eight lanes in one register); the functions above use the copy for the processor they run on. Both do
+    the same arithmetic in every lane, so they give the same samples. */
+struct RunKernels
+{
+    void (*waveform) (int wave, const float* phase, const float* amount, float resonance, float* out, int count) noexcept;
+    void (*sineOfTurns) (const float* phase, float* out, int count) noexcept;
+    void (*bandLimitedPulse) (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept;
+};
+
+/** The copy every processor runs. */
+const RunKernels& baselineRunKernels() noexcept;
+
+/** The AVX2 copy, or nullptr where the build has none or the processor lacks AVX2. */
+const RunKernels* wideRunKernels() noexcept;
+
 /** Loudness gains that match every waveform's RMS at full DCW to the fully distorted saw, indexed by waveform. */
 const float* waveNormalisationGains() noexcept;
 
