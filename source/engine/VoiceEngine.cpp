@@ -351,8 +351,19 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 void VoiceEngine::renderSources (int start, int numSamples) noexcept
 {
     // The noise in the order the voice draws it: each host sample's post-filter share, then the pre-filter share of
-    // its two oversampled samples.
-    noise.nextSamples (noiseDraws.data(), 3 * numSamples);
+    // its two oversampled samples. Noise that every host sample of the chunk silences adds exactly nothing, so then
+    // only its generator moves on.
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+
+    if (std::all_of (frames, frames + numSamples, [] (const ControlValues& c) { return c.noisePre == 0.0f && c.noisePost == 0.0f; }))
+    {
+        noise.skip (3 * numSamples);
+        std::fill_n (noiseDraws.begin(), 3 * numSamples, Lanes {});
+    }
+    else
+    {
+        noise.nextSamples (noiseDraws.data(), 3 * numSamples);
+    }
 
     // The oscillators and the sub step sample by sample (the sync reads the partner's last step), then their
     // waveforms are computed for all the samples at once.
