@@ -489,6 +489,47 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
     }
 }
 
+TEST (VoiceEngine, RepeatedControlValuesSoundAsControlStepsTakenAnew)
+{
+    // A block's control step repeats the last one where nothing moved; one-sample blocks take every step anew. A
+    // held note in sustain (steps repeat), a gliding one and one with the LFO on the cutoff (steps taken anew).
+    using Settings = std::vector<std::pair<const char*, float>>;
+    const std::pair<const char*, Settings> cases[] = {
+        { "sustained", { { "osc1DcwDepth", 0.7f }, { "osc2Wave", 3.0f }, { "filterReso", 0.6f }, { "filterEnvAmount", 24.0f },
+                         { "drive", 6.0f }, { "subLevel", -12.0f }, { "noiseLevel", -30.0f } } },
+        { "gliding", { { "glideTime", 0.2f }, { "osc1Wave", 5.0f }, { "filterEnvAmount", 0.0f } } },
+        { "lfo on the cutoff", { { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.4f }, { "lfo1Rate", 4.0f },
+                                 { "lfo1Depth", 1.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        EngineRig blocks (48000.0, 256), singles (48000.0, 1);
+
+        for (auto* rig : { &blocks, &singles })
+        {
+            for (const auto& [id, value] : settings)
+                rig->set (id, value);
+
+            rig->engine.noteOn (48, 0.8f, false);
+        }
+
+        for (const auto note : { 48, 55 })
+        {
+            for (auto* rig : { &blocks, &singles })
+                rig->engine.noteOn (note, 0.8f, true);
+
+            const auto a = blocks.render (blocks.samples (0.5));
+            const auto b = singles.render (singles.samples (0.5));
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << "note " << note << ", sample " << i;
+        }
+    }
+}
+
 TEST (VoiceEngine, RoutingChangesFadeWithoutAClick)
 {
     struct Case
