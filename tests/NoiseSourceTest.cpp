@@ -208,3 +208,43 @@ TEST (NoiseSourceTest, AStereoSourcePlaysEachSideAsASingleSourceWould)
         }
     }
 }
+
+TEST (NoiseSourceTest, SkippingDrawsLeavesTheSourceWhereDrawingThemWould)
+{
+    // White noise jumps its generator ahead; the colours draw. Counts around the powers of two the jump is made of,
+    // and one that needs most of them.
+    for (int colour = 0; colour < 3; ++colour)
+    {
+        for (const auto count : { 0, 1, 2, 3, 7, 64, 191, 192, 384, 100003 })
+        {
+            SCOPED_TRACE ("colour " + std::to_string (colour) + ", " + std::to_string (count) + " draws");
+            auto drawn = makeSource (colour);
+            auto skipped = makeSource (colour);
+            vantles::engine::StereoNoiseSource stereoDrawn, stereoSkipped;
+
+            for (auto* stereo : { &stereoDrawn, &stereoSkipped })
+            {
+                stereo->prepare (44100.0, vantles::engine::NoiseStateLanes { 1u, 0x80000000u, NoiseSource::leftSeed, NoiseSource::rightSeed });
+                stereo->colour = colour;
+            }
+
+            for (int n = 0; n < count; ++n)
+            {
+                drawn.nextSample();
+                stereoDrawn.nextSample();
+            }
+
+            skipped.skip (count);
+            stereoSkipped.skip (count);
+
+            for (int n = 0; n < 3; ++n)
+            {
+                ASSERT_EQ (skipped.nextSample(), drawn.nextSample());
+                const auto a = stereoSkipped.nextSample(), b = stereoDrawn.nextSample();
+
+                for (int lane = 0; lane < 4; ++lane)
+                    ASSERT_EQ (a[lane], b[lane]) << lane;
+            }
+        }
+    }
+}

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace vantles::engine
 {
@@ -150,15 +152,18 @@ namespace
         }
     }
 
-    TEST (PdWaveformTest, EachLaneIsTheWaveformAndTheCosineHalvesMakeIt)
+    TEST (PdWaveformTest, EachLaneAndEachSampleOfARunIsTheWaveform)
     {
-        // What the oscillator pairs use: the waveform lane by lane, and split around a shared cosine evaluation.
-        for (int wave = 0; wave < 9; ++wave)
+        // What the oscillators use: the waveform for a pair lane by lane, and for a run of samples several at once (a
+        // run whose length is not a multiple of the lane width, so that both ways through it are taken).
+        constexpr int length = 2003;
+        std::vector<float> phases (length), amounts (length), values (length);
+
+        for (int wave = -1; wave < 10; ++wave)
         {
             SCOPED_TRACE (wave);
-            EXPECT_EQ (waveHasCosine (wave), wave != 8);
 
-            for (int i = 0; i < 2000; ++i)
+            for (int i = 0; i < length; ++i)
             {
                 const auto p = static_cast<float> (i) / 2000.0f;
                 const auto q = 1.0f - p * 0.5f;
@@ -167,14 +172,61 @@ namespace
                 ASSERT_EQ (lanes[leftLane], pdWaveform (wave, p, amount[leftLane], resonance)) << p;
                 ASSERT_EQ (lanes[rightLane], pdWaveform (wave, q, amount[rightLane], resonance)) << q;
 
-                if (waveHasCosine (wave))
-                {
-                    const auto cosine = fastCosOfTurns (waveCosineTurns (wave, stereo (p, q), amount, resonance));
-                    const auto split = waveFromCosine (wave, cosine, stereo (p, q));
-                    ASSERT_EQ (split[leftLane], lanes[leftLane]) << p;
-                    ASSERT_EQ (split[rightLane], lanes[rightLane]) << q;
-                }
+                phases[static_cast<size_t> (i)] = std::fmod (p * 3.7f, 1.0f);
+                amounts[static_cast<size_t> (i)] = static_cast<float> (i % 13) / 10.0f - 0.1f;
             }
+
+            pdWaveformRun (wave, phases.data(), amounts.data(), resonance, values.data(), length);
+
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], pdWaveform (wave, phases[i], amounts[i], resonance)) << i;
+        }
+    }
+
+    TEST (PdWaveformTest, EveryCompiledCopyOfTheRunKernelsGivesEachSampleItsOwnValue)
+    {
+        // The baseline copy runs wherever the AVX2 one cannot; both must give what the per-sample forms give.
+        std::vector<const RunKernels*> copies { &baselineRunKernels() };
+
+        if (wideRunKernels() != nullptr)
+            copies.push_back (wideRunKernels());
+        else
+            std::printf ("This processor has no AVX2: only the baseline copy was tested.\n");
+
+        constexpr int length = 1003;
+        std::vector<float> phases (length), amounts (length), increments (length), widths (length), values (length);
+
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+        {
+            const auto x = static_cast<float> (i);
+            phases[i] = std::fmod (x * 0.0137f, 1.0f);
+            amounts[i] = std::fmod (x * 0.071f, 1.2f) - 0.1f;
+            increments[i] = (i % 3 == 0 ? -1.0f : 1.0f) * (0.001f + std::fmod (x * 0.0031f, 0.2f));
+            widths[i] = 0.05f + std::fmod (x * 0.013f, 0.9f);
+        }
+
+        for (const auto* copy : copies)
+        {
+            SCOPED_TRACE (copy == &baselineRunKernels() ? "baseline" : "AVX2");
+
+            for (int wave = 0; wave < 9; ++wave)
+            {
+                SCOPED_TRACE (wave);
+                copy->waveform (wave, phases.data(), amounts.data(), resonance, values.data(), length);
+
+                for (size_t i = 0; i < values.size(); ++i)
+                    ASSERT_EQ (values[i], pdWaveform (wave, phases[i], amounts[i], resonance)) << i;
+            }
+
+            copy->sineOfTurns (phases.data(), values.data(), length);
+
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], fastSinOfTurns (phases[i])) << i;
+
+            copy->bandLimitedPulse (phases.data(), increments.data(), widths.data(), values.data(), length);
+
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], bandLimitedPulse (phases[i], increments[i], widths[i])) << i;
         }
     }
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace vantles::engine
 {
@@ -46,30 +47,38 @@ namespace
         }
     }
 
-    TEST (SubOscillatorTest, TwoSamplesAtOnceAreTwoSamplesInTurn)
+    TEST (SubOscillatorTest, ARunOfRecordedSamplesIsTheSamplesInTurn)
     {
+        // The engine's way: phases stepped one by one, the values of the run computed together afterwards.
+        constexpr int length = 1003;
+
         for (const auto pdMode : { 0, 1 })
         {
             SCOPED_TRACE (pdMode);
-            SubOscillator single, twice;
+            SubOscillator single, recorded;
+            std::vector<float> phases (length), amounts (length), values (length);
 
-            for (auto* sub : { &single, &twice })
+            for (auto* sub : { &single, &recorded })
             {
                 sub->pdMode = pdMode;
                 sub->wave = 6;
-                sub->dcwAmount = 0.7f;
                 sub->increment = 0.0371f;
             }
 
-            for (int i = 0; i < 1000; ++i)
+            for (size_t i = 0; i < length; ++i)
             {
-                const auto pair = twice.nextTwoSamples();
-                const auto first = single.nextSample();
-                const auto second = single.nextSample();
-                ASSERT_EQ (pair[leftLane], first) << i;
-                ASSERT_EQ (pair[rightLane], second) << i;
-                ASSERT_EQ (twice.phase, single.phase) << i;
+                // The amount moves as the engine's control step moves it, once per host sample.
+                single.dcwAmount = recorded.dcwAmount = 0.7f - 0.0004f * static_cast<float> (i / 2);
+                recorded.stepInto (phases[i], amounts[i]);
+                values[i] = single.nextSample();
+                ASSERT_EQ (recorded.phase, single.phase) << i;
             }
+
+            std::vector<float> fromRun (length);
+            recorded.valuesOf (phases.data(), amounts.data(), fromRun.data(), length);
+
+            for (size_t i = 0; i < length; ++i)
+                ASSERT_EQ (fromRun[i], values[i]) << i;
         }
     }
 } // namespace

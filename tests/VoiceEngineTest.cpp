@@ -407,6 +407,129 @@ TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
     }
 }
 
+TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
+{
+    // The engine steps its pairs ahead of their waveforms and, without sync or drift, both pairs in one register:
+    // replaying its control values on copies of the pairs, one sample at a time, gives the same phases and outputs.
+    using vantles::engine::PdOscillatorRun;
+    using vantles::engine::StereoPdOscillator;
+    using Settings = std::vector<std::pair<const char*, float>>;
+
+    const std::pair<const char*, Settings> cases[] = {
+        { "saw sweeping its DCW", { { "osc1DcwDepth", 1.0f }, { "osc1DcwDecay", 0.05f }, { "osc2Wave", 5.0f }, { "osc2Detune", 30.0f } } },
+        { "pwm swept by the LFO", { { "osc1Wave", 8.0f }, { "osc2Wave", 8.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 21.0f },
+                                    { "mod3Amount", 1.0f }, { "lfo1Rate", 20.0f }, { "lfo1Depth", 1.0f }, { "stereoMode", 0.0f } } },
+        { "bent by the pitch", { { "osc1Wave", 1.0f }, { "osc2Wave", 7.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 7.0f },
+                                 { "mod3Amount", 0.5f }, { "lfo1Rate", 3.0f }, { "lfo1Depth", 1.0f }, { "detuneMode", 1.0f },
+                                 { "osc2DetuneHz", 20.0f } } },
+        { "drifting", { { "oscDrift", 1.0f }, { "osc2Wave", 3.0f } } },
+        { "synced", { { "syncOsc2", 1.0f }, { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        EngineRig rig;
+
+        for (const auto& [id, value] : settings)
+            rig.set (id, value);
+
+        auto& e = rig.engine;
+        e.noteOn (45, 1.0f, false);
+        juce::AudioBuffer<float> buffer (2, rig.blockSize);
+
+        for (int block = 0; block < 40; ++block)
+        {
+            StereoPdOscillator first = e.osc1, second = e.osc2;
+            first.syncPartner = &second;
+            second.syncPartner = &first;
+            std::vector<float> firstValues, secondValues;
+
+            buffer.clear();
+            e.render (buffer, 0, rig.blockSize);
+
+            for (int j = 0; j < rig.blockSize; ++j)
+            {
+                const auto& c = e.controlFrames[static_cast<size_t> (j)];
+                first.frequency = vantles::engine::broadcast (c.frequency);
+                second.frequency = vantles::engine::stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
+                first.dcwDepth = c.osc1Dcw;
+                second.dcwDepth = c.osc2Dcw;
+                first.driftAmount = second.driftAmount = c.drift;
+                first.pulseWidth = c.osc1PulseWidth;
+                second.pulseWidth = c.osc2PulseWidth;
+
+                for (int k = 0; k < 2; ++k)
+                {
+                    const auto a = first.nextSample();
+                    const auto b = second.nextSample();
+                    firstValues.insert (firstValues.end(), { a[leftLane], a[rightLane] });
+                    secondValues.insert (secondValues.end(), { b[leftLane], b[rightLane] });
+                }
+            }
+
+            for (const auto lane : { leftLane, rightLane })
+            {
+                ASSERT_EQ (e.osc1.phase[lane], first.phase[lane]) << block;
+                ASSERT_EQ (e.osc2.phase[lane], second.phase[lane]) << block;
+                ASSERT_EQ (e.osc1.dcwAmount[lane], first.dcwAmount[lane]) << block;
+                ASSERT_EQ (e.osc2.wrapFraction[lane], second.wrapFraction[lane]) << block;
+            }
+
+            // The runs hold the block's last chunk.
+            const auto chunk = 2 * 2 * VoiceEngine::sourceChunkLength;
+            const auto offset = firstValues.size() - chunk;
+
+            for (size_t i = 0; i < chunk; ++i)
+            {
+                ASSERT_EQ (e.osc1Run.value[i], firstValues[offset + i]) << block << " " << i;
+                ASSERT_EQ (e.osc2Run.value[i], secondValues[offset + i]) << block << " " << i;
+            }
+        }
+    }
+}
+
+TEST (VoiceEngine, RepeatedControlValuesSoundAsControlStepsTakenAnew)
+{
+    // A block's control step repeats the last one where nothing moved; one-sample blocks take every step anew. A
+    // held note in sustain (steps repeat), a gliding one and one with the LFO on the cutoff (steps taken anew).
+    using Settings = std::vector<std::pair<const char*, float>>;
+    const std::pair<const char*, Settings> cases[] = {
+        { "sustained", { { "osc1DcwDepth", 0.7f }, { "osc2Wave", 3.0f }, { "filterReso", 0.6f }, { "filterEnvAmount", 24.0f },
+                         { "drive", 6.0f }, { "subLevel", -12.0f }, { "noiseLevel", -30.0f } } },
+        { "gliding", { { "glideTime", 0.2f }, { "osc1Wave", 5.0f }, { "filterEnvAmount", 0.0f } } },
+        { "lfo on the cutoff", { { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.4f }, { "lfo1Rate", 4.0f },
+                                 { "lfo1Depth", 1.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        EngineRig blocks (48000.0, 256), singles (48000.0, 1);
+
+        for (auto* rig : { &blocks, &singles })
+        {
+            for (const auto& [id, value] : settings)
+                rig->set (id, value);
+
+            rig->engine.noteOn (48, 0.8f, false);
+        }
+
+        for (const auto note : { 48, 55 })
+        {
+            for (auto* rig : { &blocks, &singles })
+                rig->engine.noteOn (note, 0.8f, true);
+
+            const auto a = blocks.render (blocks.samples (0.5));
+            const auto b = singles.render (singles.samples (0.5));
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << "note " << note << ", sample " << i;
+        }
+    }
+}
+
 TEST (VoiceEngine, RoutingChangesFadeWithoutAClick)
 {
     struct Case

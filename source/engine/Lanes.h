@@ -2,6 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+// The wide lanes are only ever passed between functions inlined into one run kernel (see VANTLES_WIDE_COPY), never
+// across a call whose two sides were compiled for different processors, where their passing would differ: the
+// compiler's note on that difference does not apply to the files that use them.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace vantles::engine
 {
@@ -17,6 +23,11 @@ using LaneMask = std::int32_t __attribute__ ((vector_size (16)));
 /** Two doubles side by side: the left and right side for the kernels that work in double precision. */
 using DoubleLanes = double __attribute__ ((vector_size (16)));
 using DoubleLaneMask = std::int64_t __attribute__ ((vector_size (16)));
+
+/** Eight floats for the runs over time: consecutive samples of one signal, or of a left/right pair interleaved.
+    One register where the processor has AVX, two on the baseline; the arithmetic per lane is the same either way. */
+using WideLanes = float __attribute__ ((vector_size (32)));
+using WideLaneMask = std::int32_t __attribute__ ((vector_size (32)));
 
 /** The lanes' sides of a stage pair. */
 constexpr int leftLane = 0, rightLane = 1;
@@ -54,6 +65,11 @@ inline bool anyOf (LaneMask m) noexcept
     return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
 
+inline bool allOf (WideLaneMask m) noexcept
+{
+    return (m[0] & m[1] & m[2] & m[3] & m[4] & m[5] & m[6] & m[7]) != 0;
+}
+
 // The scalar forms beside the lane forms, so that one body serves both.
 
 /** a where b does not hold. */
@@ -73,6 +89,11 @@ inline float select (bool condition, float whenTrue, float whenFalse) noexcept
 }
 
 inline Lanes select (LaneMask condition, Lanes whenTrue, Lanes whenFalse) noexcept
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+inline WideLanes select (WideLaneMask condition, WideLanes whenTrue, WideLanes whenFalse) noexcept
 {
     return condition ? whenTrue : whenFalse;
 }
@@ -117,6 +138,11 @@ inline Lanes magnitude (Lanes x) noexcept
     return (Lanes) ((LaneMask) x & 0x7fffffff);
 }
 
+inline WideLanes magnitude (WideLanes x) noexcept
+{
+    return (WideLanes) ((WideLaneMask) x & 0x7fffffff);
+}
+
 inline double magnitude (double x) noexcept
 {
     return std::abs (x);
@@ -136,6 +162,12 @@ inline float floorLanes (float x) noexcept
 inline Lanes floorLanes (Lanes x) noexcept
 {
     const auto truncated = __builtin_convertvector (__builtin_convertvector (x, LaneMask), Lanes);
+    return select (x < truncated, truncated - 1.0f, truncated);
+}
+
+inline WideLanes floorLanes (WideLanes x) noexcept
+{
+    const auto truncated = __builtin_convertvector (__builtin_convertvector (x, WideLaneMask), WideLanes);
     return select (x < truncated, truncated - 1.0f, truncated);
 }
 
@@ -167,6 +199,11 @@ inline LaneMask toInteger (Lanes x) noexcept
     return __builtin_convertvector (x, LaneMask);
 }
 
+inline WideLaneMask toInteger (WideLanes x) noexcept
+{
+    return __builtin_convertvector (x, WideLaneMask);
+}
+
 /** The left and right lane widened to double, and back. */
 inline DoubleLanes widen (Lanes x) noexcept
 {
@@ -177,4 +214,47 @@ inline Lanes narrow (DoubleLanes x) noexcept
 {
     return stereo (static_cast<float> (x[0]), static_cast<float> (x[1]));
 }
+
+/** Lanes from consecutive floats in memory, and back (Value float: one float). */
+template <typename Value>
+Value loadLanes (const float* source) noexcept
+{
+    Value v;
+    std::memcpy (&v, source, sizeof (v));
+    return v;
+}
+
+template <typename Value>
+void storeLanes (float* destination, Value v) noexcept
+{
+    std::memcpy (destination, &v, sizeof (v));
+}
+
+/** Runs a kernel over the samples of a run: kernel (i, WideLanes {}) for each group of eight from sample i, then
+    kernel (i, 0.0f) for each sample left over. The kernel takes the type of its second argument as its value type,
+    so that one body serves both and every sample sees the same arithmetic. */
+template <typename Kernel>
+inline void forEachInRun (int count, Kernel&& kernel) noexcept
+{
+    constexpr int width = sizeof (WideLanes) / sizeof (float);
+    int i = 0;
+
+    for (; i + width <= count; i += width)
+        kernel (i, WideLanes {});
+
+    for (; i < count; ++i)
+        kernel (i, 0.0f);
+}
 } // namespace vantles::engine
+
+/** Where the build can make a second copy of a kernel for processors with AVX2 (chosen at run time, so that the
+    plug-in still runs on the baseline x86-64 processor). VANTLES_WIDE_COPY marks that copy and VANTLES_BASELINE_COPY
+    the other; each inlines everything it calls, so that the lanes never cross a call between the two. */
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+ #define VANTLES_HAS_WIDE_COPIES 1
+ #define VANTLES_WIDE_COPY __attribute__ ((target ("avx2"), flatten))
+#else
+ #define VANTLES_HAS_WIDE_COPIES 0
+#endif
+
+#define VANTLES_BASELINE_COPY __attribute__ ((flatten))

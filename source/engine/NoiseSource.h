@@ -11,6 +11,16 @@ namespace vantles::engine
 /** Generator states side by side, one per lane. */
 using NoiseStateLanes = std::uint32_t __attribute__ ((vector_size (16)));
 
+/** One step of the xorshift generator, of one state or of each lane. */
+template <typename Bits>
+constexpr Bits nextNoiseState (Bits state) noexcept
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
 /** The noise generator: xorshift white noise, optionally shaped to "pink" or "brown". Sample float is one source,
     Sample Lanes the left and right source in lanes, each with its own generator state. */
 template <typename Sample>
@@ -28,9 +38,7 @@ struct BasicNoiseSource
     /** Advances the generator and returns the next sample of the current colour. */
     Sample nextSample() noexcept
     {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
+        state = nextNoiseState (state);
         const auto w = signedUnit (state);
 
         switch (colour)
@@ -63,6 +71,22 @@ struct BasicNoiseSource
                 return Sample {};
         }
     }
+
+    /** The next `count` samples in turn, as count calls of nextSample give them. */
+    void nextSamples (Sample* samples, int count) noexcept
+    {
+        // On a copy, the generator and filter states can stay in registers through the loop.
+        auto source = *this;
+
+        for (int i = 0; i < count; ++i)
+            samples[i] = source.nextSample();
+
+        *this = source;
+    }
+
+    /** Moves on as `count` calls of nextSample would, for a caller that silences their values: white noise keeps no
+        filter state, so its generator jumps ahead at once. */
+    void skip (int count) noexcept;
 
     double sampleRate = 44100.0;
     State state = State {} + 0xC0FFEE13u;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vantles::engine
 {
@@ -60,6 +61,40 @@ Value BasicPdOscillator<Value>::unscaledShapeAt (Value phaseToRead) const noexce
 }
 
 template <typename Value>
+void BasicPdOscillator<Value>::stepInto (PdOscillatorRun& run, int n) noexcept
+{
+    constexpr int sides = sizeof (Value) / sizeof (float) == 1 ? 1 : 2;
+    const auto at = static_cast<size_t> (sides * n);
+    const auto record = [at] (PdOscillatorRun::Values& values, Value v) { std::memcpy (&values[at], &v, sides * sizeof (float)); };
+
+    beginStep();
+    record (run.phase, phase);
+    record (run.amount, dcwAmount);
+    record (run.increment, increment);
+    record (run.pulseWidth, Value {} + pulseWidth);
+
+    const auto corrections = stepPhase();
+    record (run.afterLastRestart, corrections.afterLastRestart);
+    record (run.beforeThisRestart, corrections.beforeThisRestart);
+}
+
+template <typename Value>
+void BasicPdOscillator<Value>::valuesOf (PdOscillatorRun& run, int count) const noexcept
+{
+    constexpr int sides = sizeof (Value) / sizeof (float) == 1 ? 1 : 2;
+    const auto length = sides * count;
+
+    if (wave == pwmWave)
+        bandLimitedPulseRun (run.phase.data(), run.increment.data(), run.pulseWidth.data(), run.value.data(), length);
+    else
+        pdWaveformRun (wave, run.phase.data(), run.amount.data(), resonance, run.value.data(), length);
+
+    // As finishStep makes the output of the shape.
+    for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+        run.value[i] = (run.value[i] * normalisationGain - run.afterLastRestart[i]) - run.beforeThisRestart[i];
+}
+
+template <typename Value>
 void BasicPdOscillator<Value>::beginStep() noexcept
 {
     const auto nominalIncrement = frequency * inverseSampleRate;
@@ -88,38 +123,31 @@ Value BasicPdOscillator<Value>::shapeAtPhase() const noexcept
     if (wave != pwmWave)
         return pdWaveform (wave, phase, dcwAmount, resonance);
 
-    // Each edge is a step of 2, so each takes the polyBLEP residual once: rising at phase 0, falling at the width.
-    const auto stepSize = magnitude (increment);
-    const auto naive = select (phase < pulseWidth, Value {} + 1.0f, Value {} - 1.0f);
-    const auto sinceFallingEdge = phase - pulseWidth;
-    const auto fallingEdgePhase = select (sinceFallingEdge < 0.0f, sinceFallingEdge + 1.0f, sinceFallingEdge);
-    return naive + (2.0f * pulseWidth - 1.0f) + polyBlep (phase, stepSize) - polyBlep (fallingEdgePhase, stepSize);
+    return bandLimitedPulse (phase, increment, pulseWidth);
 }
 
 template <typename Value>
-Value BasicPdOscillator<Value>::finishStep (Value shape) noexcept
+typename BasicPdOscillator<Value>::SyncCorrections BasicPdOscillator<Value>::stepPhase() noexcept
 {
-    auto value = shape * normalisationGain;
+    SyncCorrections corrections;
 
     // The second half of the last restart's band-limiting: the residual just after the edge.
     if (anyOf (pendingSyncStep != 0.0f))
     {
-        value -= 0.5f * pendingSyncStep * polyBlep (phase, increment);
+        corrections.afterLastRestart = 0.5f * pendingSyncStep * polyBlep (phase, increment);
         pendingSyncStep = Value {};
     }
 
     if (syncEnabled && syncPartner != nullptr && anyOf (syncPartner->wrapped))
-    {
-        restartWithin (syncPartner->wrapped, clampLanes (syncPartner->wrapFraction, Value {}, Value {} + 1.0f), value);
-        return value;
-    }
+        corrections.beforeThisRestart = restartWithin (syncPartner->wrapped, clampLanes (syncPartner->wrapFraction, Value {}, Value {} + 1.0f));
+    else
+        advance (phase + increment);
 
-    advance (phase + increment);
-    return value;
+    return corrections;
 }
 
 template <typename Value>
-void BasicPdOscillator<Value>::restartWithin (Mask restart, Value fraction, Value& value) noexcept
+Value BasicPdOscillator<Value>::restartWithin (Mask restart, Value fraction) noexcept
 {
     // The partner wrapped this far into its step, so this oscillator restarts as far into its own: the
     // discontinuity is the wave's start against the old cycle at that moment.
@@ -132,38 +160,45 @@ void BasicPdOscillator<Value>::restartWithin (Mask restart, Value fraction, Valu
     // on its own, which leaves the rest of the jump to the second half.
     const auto stepAfter = wave == pwmWave ? step - 2.0f * normalisationGain : step;
     const Mask corrected = restart & (increment > 0.0f);
-
-    value = select (corrected, value - 0.5f * step * polyBlep (fraction * increment, increment), value);
+    const auto loss = select (corrected, 0.5f * step * polyBlep (fraction * increment, increment), Value {});
     pendingSyncStep = select (corrected & (magnitude (stepAfter) > 1.0e-9f), -stepAfter, pendingSyncStep);
 
     advance (select (restart, (1.0f - fraction) * increment, phase + increment));
     wrapped = andNot (wrapped, restart);
     wrapFraction = select (restart, Value {}, wrapFraction);
+    return loss;
 }
 
 template <typename Value>
 void BasicPdOscillator<Value>::advance (Value newPhase) noexcept
 {
-    phase = newPhase;
-    const Mask above = phase >= 1.0f;
-    const Mask outside = above | (phase < 0.0f);
+    stepPhaseTo (newPhase, increment, phase, wrapped, wrapFraction);
+}
+
+template <typename Value>
+void BasicPdOscillator<Value>::stepPhaseTo (Value newPhase, Value step, Value& stepped, Mask& hasWrapped,
+                                            Value& fractionBeforeWrap) noexcept
+{
+    const Mask above = newPhase >= 1.0f;
+    const Mask outside = above | (newPhase < 0.0f);
 
     // Either way round the cycle, the phase stays within 0..1.
     if (anyOf (outside))
     {
         const auto edge = select (above, Value {} + 1.0f, Value {});
-        const auto fraction = clampLanes (1.0f - (phase - edge) / increment, Value {}, Value {} + 1.0f);
-        wrapFraction = select (outside & (increment != 0.0f), fraction, Value {});
-        const auto wrappedPhase = phase - floorLanes (phase);
+        const auto fraction = clampLanes (1.0f - (newPhase - edge) / step, Value {}, Value {} + 1.0f);
+        fractionBeforeWrap = select (outside & (step != 0.0f), fraction, Value {});
+        const auto wrappedPhase = newPhase - floorLanes (newPhase);
 
         // Just below zero, the sum rounds up to a whole cycle.
-        phase = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), phase);
-        wrapped = outside;
+        stepped = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), newPhase);
+        hasWrapped = outside;
     }
     else
     {
-        wrapped = Mask {};
-        wrapFraction = Value {};
+        stepped = newPhase;
+        hasWrapped = Mask {};
+        fractionBeforeWrap = Value {};
     }
 }
 

@@ -10,6 +10,18 @@
 
 namespace vantles::engine
 {
+/** Samples of an oscillator stepped ahead of their values, which are then computed for the whole run at once: what
+    each sample's waveform reads and what the sync takes from it, then the values. A pair's two sides are
+    interleaved, left at 2n and right at 2n + 1. */
+struct PdOscillatorRun
+{
+    /** The most samples a run holds, per side. */
+    static constexpr int capacity = 128;
+
+    using Values = std::array<float, 2 * capacity>;
+    Values phase {}, amount {}, increment {}, pulseWidth {}, afterLastRestart {}, beforeThisRestart {}, value {};
+};
+
 /** One phase-distortion oscillator with its own DCW envelope, random pitch drift, band-limited pulse and hard sync.
     The engine writes the public settings and calls nextSample once per oscillator sample.
 
@@ -37,15 +49,41 @@ struct BasicPdOscillator
         return finishStep (shapeAtPhase());
     }
 
+    /** One sample as nextSample steps it, with its value left for valuesOf: sample n of the run. */
+    void stepInto (PdOscillatorRun& run, int n) noexcept;
+
+    /** The values of the first `count` samples of a run that stepInto filled, as nextSample would have returned them,
+        computed several samples at once. */
+    void valuesOf (PdOscillatorRun& run, int count) const noexcept;
+
+    /** Moves a phase to newPhase, wrapped into 0..1, and records whether and where the cycle wrapped: the step of
+        every sample that does not restart. */
+    static void stepPhaseTo (Value newPhase, Value step, Value& stepped, Mask& hasWrapped, Value& fractionBeforeWrap) noexcept;
+
     /** The first part of a sample: the increment (with drift) and the DCW amount. */
     void beginStep() noexcept;
 
     /** The sample's waveform value at the phase before any gain (for "pwm" the band-limited pulse). */
     Value shapeAtPhase() const noexcept;
 
-    /** The rest of a sample given its waveform value: the gain, the sync correction, then the restart or the step
+    /** What the sync subtracts from a sample's output, in this order: the second half of the band-limiting of the
+        last restart, then the first half of this sample's own. Both are zero in a sample without them. */
+    struct SyncCorrections
+    {
+        Value afterLastRestart {};
+        Value beforeThisRestart {};
+    };
+
+    /** The rest of a sample but its value: the sync corrections, then the restart or the step of the phase. */
+    SyncCorrections stepPhase() noexcept;
+
+    /** The rest of a sample given its waveform value: the gain, the sync corrections, then the restart or the step
         of the phase. Returns the sample's output. */
-    Value finishStep (Value shape) noexcept;
+    Value finishStep (Value shape) noexcept
+    {
+        const auto corrections = stepPhase();
+        return (shape * normalisationGain - corrections.afterLastRestart) - corrections.beforeThisRestart;
+    }
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
@@ -71,9 +109,9 @@ struct BasicPdOscillator
 private:
     Value drawDrift() noexcept;
     Value unscaledShapeAt (Value phaseToRead) const noexcept;
-    /** Restarts the cycle at `fraction` of this step where `restart` holds, band-limiting the jump; `value` is this
-        sample's output. The other sides take their usual step. */
-    void restartWithin (Mask restart, Value fraction, Value& value) noexcept;
+    /** Restarts the cycle at `fraction` of this step where `restart` holds and returns what this sample's output
+        loses to the band-limiting of the jump. The other sides take their usual step. */
+    Value restartWithin (Mask restart, Value fraction) noexcept;
     /** Moves to `newPhase`, wrapped into 0..1, and records whether and where the cycle wrapped. */
     void advance (Value newPhase) noexcept;
 };

@@ -51,7 +51,22 @@ namespace
         return stereo (fourthRoot (a[leftLane]), fourthRoot (a[rightLane]));
     }
 
-    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (waveFromCosine).
+    WideLanes fourthRoot (WideLanes a) noexcept
+    {
+        WideLanes root;
+
+        for (int i = 0; i < static_cast<int> (sizeof (WideLanes) / sizeof (float)); ++i)
+            root[i] = fourthRoot (a[i]);
+
+        return root;
+    }
+
+    bool waveHasCosine (int wave) noexcept
+    {
+        return wave >= 0 && wave < 8;
+    }
+
+    // Each waveform but "pwm" is a cosine: of a bent phase, in turns (below), then shaped (shapedCosine).
     template <typename Value>
     Value turnsOf (int wave, Value phase, Value amount, float resonance) noexcept
     {
@@ -149,14 +164,115 @@ Lanes pdWaveform (int wave, Lanes phase, Lanes amount, float resonance) noexcept
     return waveAt (wave, phase, amount, resonance);
 }
 
-Lanes waveCosineTurns (int wave, Lanes phase, Lanes amount, float resonance) noexcept
+namespace
 {
-    return turnsOf (wave, phase, amount, resonance);
+    // The run kernels' bodies, inlined into each compiled copy below.
+    void waveformRunBody (int wave, const float* phase, const float* amount, float resonance, float* out, int count) noexcept
+    {
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, waveAt (wave, loadLanes<Value> (phase + i), loadLanes<Value> (amount + i), resonance));
+        });
+    }
+
+    void sineOfTurnsRunBody (const float* phase, float* out, int count) noexcept
+    {
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, fastSinOfTurns (loadLanes<Value> (phase + i)));
+        });
+    }
+
+    void bandLimitedPulseRunBody (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept
+    {
+        forEachInRun (count, [=] (int i, auto lanes)
+        {
+            using Value = decltype (lanes);
+            storeLanes (out + i, bandLimitedPulse (loadLanes<Value> (phase + i), loadLanes<Value> (increment + i),
+                                                   loadLanes<Value> (pulseWidth + i)));
+        });
+    }
+
+    VANTLES_BASELINE_COPY void baselineWaveformRun (int wave, const float* phase, const float* amount, float resonance,
+                                                    float* out, int count) noexcept
+    {
+        waveformRunBody (wave, phase, amount, resonance, out, count);
+    }
+
+    VANTLES_BASELINE_COPY void baselineSineOfTurnsRun (const float* phase, float* out, int count) noexcept
+    {
+        sineOfTurnsRunBody (phase, out, count);
+    }
+
+    VANTLES_BASELINE_COPY void baselineBandLimitedPulseRun (const float* phase, const float* increment,
+                                                            const float* pulseWidth, float* out, int count) noexcept
+    {
+        bandLimitedPulseRunBody (phase, increment, pulseWidth, out, count);
+    }
+
+    constexpr RunKernels baselineKernels { baselineWaveformRun, baselineSineOfTurnsRun, baselineBandLimitedPulseRun };
+
+#if VANTLES_HAS_WIDE_COPIES
+    VANTLES_WIDE_COPY void wideWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out,
+                                            int count) noexcept
+    {
+        waveformRunBody (wave, phase, amount, resonance, out, count);
+    }
+
+    VANTLES_WIDE_COPY void wideSineOfTurnsRun (const float* phase, float* out, int count) noexcept
+    {
+        sineOfTurnsRunBody (phase, out, count);
+    }
+
+    VANTLES_WIDE_COPY void wideBandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth,
+                                                    float* out, int count) noexcept
+    {
+        bandLimitedPulseRunBody (phase, increment, pulseWidth, out, count);
+    }
+
+    constexpr RunKernels wideKernels { wideWaveformRun, wideSineOfTurnsRun, wideBandLimitedPulseRun };
+
+    const RunKernels* findWideKernels() noexcept
+    {
+        // Static initialisers may run before the library has read the processor's features.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") ? &wideKernels : nullptr;
+    }
+
+    const RunKernels* const availableWideKernels = findWideKernels();
+#else
+    const RunKernels* const availableWideKernels = nullptr;
+#endif
+
+    // Chosen once, when the library loads: the audio thread only reads it.
+    const RunKernels& kernels = availableWideKernels != nullptr ? *availableWideKernels : baselineKernels;
+} // namespace
+
+const RunKernels& baselineRunKernels() noexcept
+{
+    return baselineKernels;
 }
 
-Lanes waveFromCosine (int wave, Lanes cosine, Lanes phase) noexcept
+const RunKernels* wideRunKernels() noexcept
 {
-    return shapedCosine (wave, cosine, phase);
+    return availableWideKernels;
+}
+
+void pdWaveformRun (int wave, const float* phase, const float* amount, float resonance, float* out, int count) noexcept
+{
+    kernels.waveform (wave, phase, amount, resonance, out, count);
+}
+
+void sineOfTurnsRun (const float* phase, float* out, int count) noexcept
+{
+    kernels.sineOfTurns (phase, out, count);
+}
+
+void bandLimitedPulseRun (const float* phase, const float* increment, const float* pulseWidth, float* out, int count) noexcept
+{
+    kernels.bandLimitedPulse (phase, increment, pulseWidth, out, count);
 }
 
 const float* waveNormalisationGains() noexcept

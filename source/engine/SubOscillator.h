@@ -19,15 +19,22 @@ struct SubOscillator
         return value;
     }
 
-    /** The next two samples, as two calls of nextSample would give them, in the left and the right lane (and again
-        in lanes 2 and 3): both waveform values come from one evaluation. */
-    Lanes nextTwoSamples() noexcept
+    /** Records what the next sample's waveform reads, its phase and DCW amount, and advances the phase: the value is
+        left for a later run of valuesOf over the recorded samples. */
+    void stepInto (float& phaseOfSample, float& amountOfSample) noexcept
     {
-        const auto first = phase;
+        phaseOfSample = phase;
+        amountOfSample = dcwAmount;
         advance();
-        const auto phases = stereo (first, phase);
-        advance();
-        return pdMode != 0 ? pdWaveform (wave, phases, broadcast (dcwAmount), 16.0f) : fastSinOfTurns (phases);
+    }
+
+    /** The values of `count` recorded samples, as nextSample would have returned them, computed several at once. */
+    void valuesOf (const float* phases, const float* amounts, float* values, int count) const noexcept
+    {
+        if (pdMode != 0)
+            pdWaveformRun (wave, phases, amounts, 16.0f, values, count);
+        else
+            sineOfTurnsRun (phases, values, count);
     }
 
     double sampleRate = 44100.0;

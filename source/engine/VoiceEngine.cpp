@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vantles::engine
@@ -24,27 +25,6 @@ float frac (float x) noexcept
 std::pair<float, float> subWeights (int routing) noexcept
 {
     return routing == 1 ? std::pair { 0.0f, 1.0f } : std::pair { 1.0f, 0.0f };
-}
-
-/** Steps oscillator 1's pair, then oscillator 2's, as their nextSample would; when both waveforms are cosines,
-    both pairs' cosines come from one evaluation. Only the sync restart, at the end of a step, reads the partner, so
-    oscillator 2's step may begin before oscillator 1's ends. */
-std::pair<Lanes, Lanes> stepOscillatorPairs (StereoPdOscillator& first, StereoPdOscillator& second) noexcept
-{
-    constexpr float resonance = 16.0f;
-    first.beginStep();
-    second.beginStep();
-
-    if (! (waveHasCosine (first.wave) && waveHasCosine (second.wave)))
-    {
-        const auto firstValue = first.finishStep (first.shapeAtPhase());
-        return { firstValue, second.finishStep (second.shapeAtPhase()) };
-    }
-
-    const auto cosines = fastCosOfTurns (joinPairs (waveCosineTurns (first.wave, first.phase, first.dcwAmount, resonance),
-                                                    waveCosineTurns (second.wave, second.phase, second.dcwAmount, resonance)));
-    const auto firstValue = first.finishStep (waveFromCosine (first.wave, firstPair (cosines), first.phase));
-    return { firstValue, second.finishStep (waveFromCosine (second.wave, secondPair (cosines), second.phase)) };
 }
 
 Lanes driveBlend (StereoDriveStage& stage, Lanes x, float mix, float makeup) noexcept
@@ -283,44 +263,13 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
     // Three passes over the block, each a loop the processor can run ahead in: the control values of every host
     // sample, then the sources into the oversampled buffers, then the drive and filter stages in place.
+    smoothersAtTarget = false;
+
     for (int j = 0; j < numSamples; ++j)
         controlStep (j);
 
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const auto jj = static_cast<size_t> (j);
-        const auto& c = controlFrames[jj];
-        applySourceControl (c);
-        const auto post = noise.nextSample() * c.noisePost;
-        noisePostLeft[jj] = post[leftLane];
-        noisePostRight[jj] = post[rightLane];
-
-        const auto subValues = sub.nextTwoSamples() * c.subGain;
-
-        for (int k = 0; k < 2; ++k)
-        {
-            const auto [o1, o2] = stepOscillatorPairs (osc1, osc2);
-            const auto s = broadcast (subValues[k]);
-            const auto n = noise.nextSample();
-
-            const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
-            const auto d = mixDcBlocker.process (m);
-
-            auto [u, t] = subWeights (subRouting);
-
-            if (routingFadeRemaining > 0)
-            {
-                const auto fade = equalPowerFadeGains (routingFadeRemaining--, routingFadeLength);
-                const auto [oldU, oldT] = subWeights (previousSubRouting);
-                u = fade.previous * oldU + fade.current * u;
-                t = fade.previous * oldT + fade.current * t;
-            }
-
-            const auto index = static_cast<size_t> (2 * j + k);
-            mixed[index] = d + u * s;
-            subPost[index] = t * s;
-        }
-    }
+    for (int start = 0; start < numSamples; start += sourceChunkLength)
+        renderSources (start, std::min (sourceChunkLength, numSamples - start));
 
     for (int j = 0; j < numSamples; ++j)
     {
@@ -397,6 +346,154 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
     for (auto* smoother : { &smoothed.filterAttack, &smoothed.filterDecay, &smoothed.filterSustain, &smoothed.filterRelease })
         smoother->skip (numSamples);
+}
+
+void VoiceEngine::renderSources (int start, int numSamples) noexcept
+{
+    // The noise in the order the voice draws it: each host sample's post-filter share, then the pre-filter share of
+    // its two oversampled samples. Noise that every host sample of the chunk silences adds exactly nothing, so then
+    // only its generator moves on.
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+
+    if (std::all_of (frames, frames + numSamples, [] (const ControlValues& c) { return c.noisePre == 0.0f && c.noisePost == 0.0f; }))
+    {
+        noise.skip (3 * numSamples);
+        std::fill_n (noiseDraws.begin(), 3 * numSamples, Lanes {});
+    }
+    else
+    {
+        noise.nextSamples (noiseDraws.data(), 3 * numSamples);
+    }
+
+    // The oscillators and the sub step sample by sample (the sync reads the partner's last step), then their
+    // waveforms are computed for all the samples at once.
+    if (oscillatorsStepAlone (start, numSamples))
+    {
+        stepOscillatorsTogether (start, numSamples);
+    }
+    else
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            applySourceControl (controlFrames[static_cast<size_t> (start + j)]);
+
+            for (int n = 2 * j; n < 2 * j + 2; ++n)
+            {
+                osc1.stepInto (osc1Run, n);
+                osc2.stepInto (osc2Run, n);
+                sub.stepInto (subRun.phase[static_cast<size_t> (n)], subRun.amount[static_cast<size_t> (n)]);
+            }
+        }
+    }
+
+    osc1.valuesOf (osc1Run, 2 * numSamples);
+    osc2.valuesOf (osc2Run, 2 * numSamples);
+    sub.valuesOf (subRun.phase.data(), subRun.amount.data(), subRun.value.data(), 2 * numSamples);
+
+    // Both oversampled samples of a host sample side by side: left and right of the first, then of the second.
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto jj = static_cast<size_t> (j);
+        const auto& c = controlFrames[static_cast<size_t> (start + j)];
+        const auto post = noiseDraws[3 * jj] * c.noisePost;
+        noisePostLeft[static_cast<size_t> (start + j)] = post[leftLane];
+        noisePostRight[static_cast<size_t> (start + j)] = post[rightLane];
+
+        const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
+        const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
+        const auto o2 = loadLanes<Lanes> (&osc2Run.value[4 * jj]);
+        const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto d = mixDcBlocker.process (k == 0 ? firstPair (m) : secondPair (m));
+            const auto s = broadcast (subRun.value[2 * jj + static_cast<size_t> (k)] * c.subGain);
+
+            auto [u, t] = subWeights (subRouting);
+
+            if (routingFadeRemaining > 0)
+            {
+                const auto fade = equalPowerFadeGains (routingFadeRemaining--, routingFadeLength);
+                const auto [oldU, oldT] = subWeights (previousSubRouting);
+                u = fade.previous * oldU + fade.current * u;
+                t = fade.previous * oldT + fade.current * t;
+            }
+
+            const auto index = static_cast<size_t> (2 * (start + j) + k);
+            mixed[index] = d + u * s;
+            subPost[index] = t * s;
+        }
+    }
+}
+
+bool VoiceEngine::oscillatorsStepAlone (int start, int numSamples) const noexcept
+{
+    const auto* first = &controlFrames[static_cast<size_t> (start)];
+    const auto drifts = std::any_of (first, first + numSamples, [] (const ControlValues& c) { return c.drift > 0.0f; });
+    return ! (drifts || osc1.syncEnabled || osc2.syncEnabled || anyOf (osc1.pendingSyncStep != 0.0f)
+              || anyOf (osc2.pendingSyncStep != 0.0f));
+}
+
+void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
+{
+    // Without sync or drift a step is the increment, the DCW amount and the step of the phase, as stepInto takes
+    // them: here with both pairs in the lanes of one register, oscillator 1's left and right side in lanes 0 and 1
+    // and oscillator 2's in lanes 2 and 3, and the sync corrections all zero.
+    const auto joinMasks = [] (LaneMask a, LaneMask b) { return (LaneMask) joinPairs ((Lanes) a, (Lanes) b); };
+    const auto inverseRate = joinPairs (broadcast (osc1.inverseSampleRate), broadcast (osc2.inverseSampleRate));
+    auto phase = joinPairs (osc1.phase, osc2.phase);
+    auto increment = joinPairs (osc1.increment, osc2.increment);
+    auto amount = joinPairs (osc1.dcwAmount, osc2.dcwAmount);
+    auto wrapped = joinMasks (osc1.wrapped, osc2.wrapped);
+    auto wrapFraction = joinPairs (osc1.wrapFraction, osc2.wrapFraction);
+
+    const auto record = [] (PdOscillatorRun::Values& first, PdOscillatorRun::Values& second, size_t n, Lanes v)
+    {
+        std::memcpy (&first[2 * n], &v[0], 2 * sizeof (float));
+        std::memcpy (&second[2 * n], &v[2], 2 * sizeof (float));
+    };
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto& c = controlFrames[static_cast<size_t> (start + j)];
+        sub.increment = c.subIncrement;
+        sub.dcwAmount = c.subDcw;
+        increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
+        const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Lanes {}, Lanes {} + 1.0f);
+        const auto pulseWidth = joinPairs (broadcast (c.osc1PulseWidth), broadcast (c.osc2PulseWidth));
+
+        for (size_t n = static_cast<size_t> (2 * j); n < static_cast<size_t> (2 * j + 2); ++n)
+        {
+            const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
+            const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
+            amount = minimum (pitchLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
+
+            record (osc1Run.phase, osc2Run.phase, n, phase);
+            record (osc1Run.amount, osc2Run.amount, n, amount);
+            record (osc1Run.increment, osc2Run.increment, n, increment);
+            record (osc1Run.pulseWidth, osc2Run.pulseWidth, n, pulseWidth);
+            StereoPdOscillator::stepPhaseTo (phase + increment, increment, phase, wrapped, wrapFraction);
+            sub.stepInto (subRun.phase[n], subRun.amount[n]);
+        }
+    }
+
+    for (auto* run : { &osc1Run, &osc2Run })
+    {
+        std::fill_n (run->afterLastRestart.begin(), 4 * numSamples, 0.0f);
+        std::fill_n (run->beforeThisRestart.begin(), 4 * numSamples, 0.0f);
+    }
+
+    applySourceControl (controlFrames[static_cast<size_t> (start + numSamples - 1)]);
+    osc1.phase = firstPair (phase);
+    osc2.phase = secondPair (phase);
+    osc1.increment = firstPair (increment);
+    osc2.increment = secondPair (increment);
+    osc1.dcwAmount = firstPair (amount);
+    osc2.dcwAmount = secondPair (amount);
+    osc1.wrapped = (LaneMask) firstPair ((Lanes) wrapped);
+    osc2.wrapped = (LaneMask) secondPair ((Lanes) wrapped);
+    osc1.wrapFraction = firstPair (wrapFraction);
+    osc2.wrapFraction = secondPair (wrapFraction);
 }
 
 void VoiceEngine::applySourceControl (const ControlValues& c) noexcept

@@ -90,11 +90,18 @@ public:
         template <typename Function>
         void forEach (Function&& f)
         {
+            forEachPerSample (f);
+            f (filterAttack); f (filterDecay); f (filterSustain); f (filterRelease);
+        }
+
+        /** The smoothers the control step advances once per host sample. */
+        template <typename Function>
+        void forEachPerSample (Function&& f)
+        {
             f (osc1Gain); f (osc2Gain); f (subGain); f (driveDb); f (detuneCents); f (detuneHz); f (osc1DcwDepth);
             f (osc2DcwDepth); f (drift); f (subDcw); f (cutoff); f (resonance); f (filterEnvAmount); f (outputGain);
             f (modWheel); f (aftertouch); f (pitchBend); f (lfoRate); f (lfoDepth); f (lfoPhase); f (noiseGain);
             f (noiseRouting); f (osc1PulseWidth); f (osc2PulseWidth); f (driveMakeup); f (driveOn); f (filterOn);
-            f (filterAttack); f (filterDecay); f (filterSustain); f (filterRelease);
         }
 
         LinearSmoother osc1Gain, osc2Gain, subGain, driveDb, detuneCents, detuneHz, osc1DcwDepth, osc2DcwDepth;
@@ -179,6 +186,18 @@ public:
         bool sync = false;
     };
 
+    /** What the last full control step read besides the smoothers, so that a sample where none of it moved can
+        repeat that step's control values. */
+    struct HeldControl
+    {
+        std::array<float, numModSources> sources {};
+        double pitch = 0.0;
+        float filterEnvelopeLevel = 0.0f;
+        float cutoffEnvelopeFactor = 0.0f; // semitones per unit of the filter envelope
+        float outputLevel = 0.0f;
+        float ampMultiplier = 1.0f;
+    };
+
     /** Switches read once per block. */
     struct BlockSwitches
     {
@@ -248,10 +267,26 @@ public:
     std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
+    // The sources run in chunks: stepped sample by sample, then their waveforms computed for the chunk at once.
+    static constexpr int sourceChunkLength = PdOscillatorRun::capacity / 2; // host samples
+    PdOscillatorRun osc1Run, osc2Run;
+
+    /** The sub's samples of a chunk. */
+    struct SubRun
+    {
+        std::array<float, PdOscillatorRun::capacity> phase {}, amount {}, value {};
+    };
+
+    SubRun subRun;
+    std::array<Lanes, 3 * sourceChunkLength> noiseDraws {};
+
     ControlValues control; // the block's last control values
     BlockSwitches switches;
     CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
     bool lfoInUse = true; // a matrix slot reads the LFO
+    unsigned sourcesRead = 0; // bit i: a matrix slot takes part with source i
+    bool smoothersAtTarget = false; // none of the per-sample smoothers moves for the rest of the block
+    HeldControl held;
     float appliedCutoffHz = std::numeric_limits<float>::quiet_NaN(); // the primary filters' cutoff
     LfoArguments lastLfoArguments;
     juce::dsp::AudioBlock<float> oversampledBlock; // the oversampler's own 2x buffer
@@ -259,6 +294,10 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
+    bool controlHolds (const std::array<float, numModSources>& sources, float filterEnvelopeLevel) noexcept;
+    void renderSources (int start, int numSamples) noexcept;
+    bool oscillatorsStepAlone (int start, int numSamples) const noexcept;
+    void stepOscillatorsTogether (int start, int numSamples) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
     Lanes processChain (const ControlValues& c, int position, StereoDriveStage& driveStage, StereoFilterStage& filterStage,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vantles::engine
 {
@@ -24,6 +25,13 @@ float readOr (const RawParameter& parameter, float fallback, Convert&& convert) 
 auto clampTo (float low, float high) noexcept
 {
     return [low, high] (float x) { return std::clamp (x, low, high); };
+}
+
+/** Whether two values hold the same bits (so that even a zero's sign is the same). */
+template <typename Value>
+bool sameBits (Value a, Value b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (Value)) == 0;
 }
 
 auto switchOn() noexcept
@@ -57,6 +65,15 @@ void VoiceEngine::controlStep (int j) noexcept
         lfo.advance();
 
     const std::array<float, numModSources> sources { 0.0f, velocitySource.getNextValue(), keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
+    const auto amp = ampEnvelope.getNextSample();
+
+    if (j > 0 && controlHolds (sources, filterEnvelopeLevel))
+    {
+        c = controlFrames[static_cast<size_t> (j - 1)];
+        gainPerSample[static_cast<size_t> (j)] = held.outputLevel * amp * held.ampMultiplier;
+        return;
+    }
+
     const auto mod = evaluateModulation (modSlots, sources);
     osc2PhaseModulation = mod[ModDestination::osc2Phase];
 
@@ -121,12 +138,11 @@ void VoiceEngine::controlStep (int j) noexcept
     c.filterMix = std::clamp (s.filterOn.getNextValue(), 0.0f, 1.0f);
 
     const auto base = s.cutoff.getNextValue();
-    const auto semitones = (s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv]) * filterEnvelopeLevel
-                         + mod[ModDestination::cutoff];
+    const auto cutoffEnvelopeFactor = s.filterEnvAmount.getNextValue() * filterEnvelopeVelocityScale + mod[ModDestination::filterEnv];
+    const auto semitones = cutoffEnvelopeFactor * filterEnvelopeLevel + mod[ModDestination::cutoff];
     c.cutoffHz = std::clamp (base * cutoffRatio (semitones, [] (float x) { return fastExp2 (x / 12.0f); }), 20.0f, 20000.0f);
     c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
 
-    const auto amp = ampEnvelope.getNextSample();
     auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
 
     // Modulation moves the output level no further than the output knob reaches.
@@ -141,6 +157,31 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto noiseGain = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
     c.noisePre = (1.0f - noiseRouting) * noiseGain;
     c.noisePost = noiseRouting * noiseGain;
+
+    held = { sources, currentPitch, filterEnvelopeLevel, cutoffEnvelopeFactor, output, mod.ampMultiplier };
+}
+
+bool VoiceEngine::controlHolds (const std::array<float, numModSources>& sources, float filterEnvelopeLevel) noexcept
+{
+    // The same bits in, the same control values out: the sources the matrix reads, the pitch, the filter envelope
+    // unless the cutoff ignores it...
+    for (size_t i = 0; i < sources.size(); ++i)
+        if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
+            return false;
+
+    if (! (sameBits (currentPitch, held.pitch)
+           && (held.cutoffEnvelopeFactor == 0.0f || sameBits (filterEnvelopeLevel, held.filterEnvelopeLevel))))
+        return false;
+
+    // ...and every smoother at its target, which it returns unchanged; once there, it stays for the rest of the block.
+    if (! smoothersAtTarget)
+    {
+        auto moving = velocitySource.isSmoothing();
+        smoothed.forEachPerSample ([&moving] (auto& smoother) { moving = moving || smoother.isSmoothing(); });
+        smoothersAtTarget = ! moving;
+    }
+
+    return smoothersAtTarget;
 }
 
 void VoiceEngine::readParameters() noexcept
@@ -191,6 +232,7 @@ void VoiceEngine::readParameters() noexcept
 void VoiceEngine::readModSlots() noexcept
 {
     lfoInUse = false;
+    sourcesRead = 0;
 
     for (size_t i = 0; i < modSlots.size(); ++i)
     {
@@ -201,6 +243,9 @@ void VoiceEngine::readModSlots() noexcept
         slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
         slot.curve = readIndex (p.curve);
         lfoInUse = lfoInUse || slot.source == static_cast<int> (ModSource::lfo1);
+
+        if (slot.source > 0 && slot.source < numModSources && slot.destination != 0 && slot.amount != 0.0f)
+            sourcesRead |= 1u << slot.source;
     }
 }
 
