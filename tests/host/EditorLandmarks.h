@@ -5,7 +5,9 @@
 #include "ui/BrowseView.h"
 #include "ui/Header.h"
 #include "ui/SingleCanvasView.h"
+#include "ui/widgets/LfoPreviewStrip.h"
 #include "ui/widgets/MatrixSlideOut.h"
+#include "ui/widgets/VoiceScope.h"
 
 #include <optional>
 
@@ -39,6 +41,14 @@ public:
     /** Where the matrix slide-out lies. */
     juce::Rectangle<int> matrixArea() const { return matrix.getBounds(); }
 
+    /** Where the canvas draws what moves by itself (the scope, the LFO preview), so picture comparisons leave it out. */
+    juce::RectangleList<int> animatedAreas() const
+    {
+        juce::RectangleList<int> areas;
+        addAnimatedAreas (canvas, areas);
+        return areas;
+    }
+
     /** A button of the browser by its name ("LOAD", "favourite"). */
     std::optional<juce::Point<int>> browserButton (const juce::String& name) const { return centreOf (browser, name); }
 
@@ -58,6 +68,18 @@ public:
     }
 
 private:
+    void addAnimatedAreas (const juce::Component& component, juce::RectangleList<int>& areas) const
+    {
+        for (auto* child : component.getChildren())
+        {
+            if (dynamic_cast<const ui::widgets::VoiceScope*> (child) != nullptr
+                || dynamic_cast<const ui::widgets::LfoPreviewStrip*> (child) != nullptr)
+                areas.add (canvas.getLocalArea (child, child->getLocalBounds()) + canvas.getPosition());
+            else
+                addAnimatedAreas (*child, areas);
+        }
+    }
+
     VantlesAudioProcessor processor;
     presets::Catalogue catalogue = presets::Catalogue::load();
     ui::Header header { processor.apvts };

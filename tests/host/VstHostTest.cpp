@@ -337,11 +337,12 @@ bool showsSomething (const juce::Image& image)
     return false;
 }
 
-bool sameImages (const juce::Image& a, const juce::Image& b)
+/** Pixel for pixel, apart from the areas given in the images' own coordinates. */
+bool sameImages (const juce::Image& a, const juce::Image& b, const juce::RectangleList<int>& ignored = {})
 {
     for (auto y = 0; y < a.getHeight(); ++y)
         for (auto x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+            if (! ignored.containsPoint ({ x, y }) && a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
 
     return true;
@@ -411,14 +412,17 @@ TEST (VstHost, OpensTheDesignedEditorResizesItThroughTheStepsSwitchesViewsAndClo
     EXPECT_TRUE (sameImages (x.grab (footer), canvasFooter));
 
     // "EXPAND MATRIX" lays the matrix over the canvas; its close button takes it away.
+    // The scope and the LFO preview under it may move meanwhile.
     const auto matrixArea = landmarks.matrixArea() + origin;
     const auto canvasUnderMatrix = x.grab (matrixArea);
+    auto moving = landmarks.animatedAreas();
+    moving.offsetAll (-landmarks.matrixArea().getPosition());
     x.click (origin + landmarks.matrixButton());
     runMessages();
     EXPECT_FALSE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
     x.click (origin + landmarks.matrixClose());
     runMessages();
-    EXPECT_TRUE (sameImages (x.grab (matrixArea), canvasUnderMatrix));
+    EXPECT_TRUE (sameImages (x.grab (matrixArea), canvasUnderMatrix, moving));
 
     // A shortcut typed into the plug-in's window reaches its editor, which asks the host for the next step's size.
     x.click (origin + landmarks.browseTab().withX (20));
