@@ -112,6 +112,13 @@ void VoiceScope::parentHierarchyChanged()
     showing = isShowing();
 }
 
+void VoiceScope::setBackdrop (juce::Colour colour)
+{
+    frame.setBackdrop (colour);
+    setOpaque (true);
+    repaint();
+}
+
 void VoiceScope::timerCallback()
 {
     // Every step runs each tick; the scope repaints only when something it draws has moved. A preview rebuilt on a
@@ -232,13 +239,7 @@ bool VoiceScope::updateTriggerAndGain()
 
 void VoiceScope::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, std::max (width - 1.0f, 0.0f), std::max (height - 1.0f, 0.0f) }, 4.0f, 1.0f);
+    frame.paint (g, getLocalBounds());
 
     const auto plotWidth = (float) std::max (getWidth() - 16, 0);
     const auto plotHeight = (float) std::max (getHeight() - 16, 0);

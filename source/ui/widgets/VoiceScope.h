@@ -2,6 +2,7 @@
 
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/widgets/ScopeSpectrum.h"
+#include "ui/widgets/WellFrameImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +28,10 @@ public:
 
     /** Drains the processor's scope buffer or rebuilds the preview, then updates trigger, gain and spectrum. */
     void timerCallback() override;
+
+    /** The flat colour the owner shows behind the scope's rounded corners: the scope then paints them itself, is
+        opaque, and copies its frame from an image instead of painting it on every tick. */
+    void setBackdrop (juce::Colour colour);
 
     /** True while the preview is shown, false while live samples are. */
     bool isPreviewMode() const noexcept { return previewMode; }
@@ -63,6 +68,7 @@ private:
     int triggerOffset = 0;
     float displayGain = 1.0f;
     float smoothedPeak = 0.0f;
+    WellFrameImage frame { 4.0f };
 
     std::atomic<float>* osc1Wave = nullptr;
     std::atomic<float>* osc2Wave = nullptr;
