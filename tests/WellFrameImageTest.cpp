@@ -56,7 +56,7 @@ int largestDifference (const juce::Image& a, juce::Rectangle<int> area, const ju
 bool isNear (juce::Colour a, juce::Colour b)
 {
     return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
-        && std::abs (a.getBlue() - b.getBlue()) <= 2;
+           && std::abs (a.getBlue() - b.getBlue()) <= 2;
 }
 } // namespace
 
@@ -80,7 +80,9 @@ TEST (WellFrameImage, CopiesTheSamePixelsAsPaintingAtEveryScale)
         {
             SCOPED_TRACE (paint);
             EXPECT_EQ (largestDifference (picture (scale, backdrop, &frame, {}), painted.getBounds(), painted, {}), 0);
-            EXPECT_EQ (largestDifference (picture (scale, backdrop, &frame, scopeOrigin), area.toNearestInt(), painted, {}), 0);
+            EXPECT_EQ (
+                largestDifference (picture (scale, backdrop, &frame, scopeOrigin), area.toNearestInt(), painted, {}),
+                0);
         }
     }
 }

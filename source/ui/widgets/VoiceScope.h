@@ -82,7 +82,8 @@ private:
         bool operator== (const PreviewInputs& other) const noexcept
         {
             return wave1 == other.wave1 && wave2 == other.wave2 && depth1 == other.depth1 && depth2 == other.depth2
-                && level1 == other.level1 && level2 == other.level2 && offset == other.offset && source == other.source;
+                   && level1 == other.level1 && level2 == other.level2 && offset == other.offset
+                   && source == other.source;
         }
     };
 

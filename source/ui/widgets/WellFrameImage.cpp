@@ -6,7 +6,10 @@
 
 namespace vantles::ui::widgets
 {
-WellFrameImage::WellFrameImage (float radius) : cornerRadius (radius) {}
+WellFrameImage::WellFrameImage (float radius)
+    : cornerRadius (radius)
+{
+}
 
 void WellFrameImage::setBackdrop (juce::Colour colour)
 {
@@ -33,7 +36,8 @@ void WellFrameImage::paint (juce::Graphics& g, juce::Rectangle<int> bounds)
         return;
     }
 
-    if (image.getWidth() != (int) width || image.getHeight() != (int) height || ! juce::approximatelyEqual (scale, imageScale))
+    if (image.getWidth() != (int) width || image.getHeight() != (int) height
+        || ! juce::approximatelyEqual (scale, imageScale))
     {
         image = juce::Image (juce::Image::RGB, (int) width, (int) height, false);
         imageScale = scale;
@@ -44,7 +48,7 @@ void WellFrameImage::paint (juce::Graphics& g, juce::Rectangle<int> bounds)
         paintWellFrame (frame, bounds.withZeroOrigin(), cornerRadius);
     }
 
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
-                                       .translated ((float) bounds.getX(), (float) bounds.getY()));
+    g.drawImageTransformed (
+        image, juce::AffineTransform::scale (1.0f / scale).translated ((float) bounds.getX(), (float) bounds.getY()));
 }
 } // namespace vantles::ui::widgets
