@@ -2,7 +2,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" tools/with-x11-atoms.sh build/bench/EditorBench [standalone program]
 //
-// 1. Painting: the whole editor painted into an image at 100 % and 150 % with a factory preset and a held note.
+// 1. Painting: the whole editor painted into an image at 100 % and 150 % with a factory preset and a held note; then
+//    the repaint of each area that changes while a note plays (the scope, the LFO preview, the footer's status
+//    line), painted as the window does it: through the peer, clipped to the area, into an ARGB image.
 // 2. CPU share of one core over 10 seconds each, read from /proc, in the application's own message loop: an empty
 //    JUCE window (what JUCE itself costs: on Linux every window wakes at the display's refresh rate), then the editor
 //    in a window alone, then with a thread playing the processor in real time (48 kHz, 512-sample blocks) with no
@@ -71,6 +73,38 @@ void timePainting (vantles::ui::Editor& editor, float scale)
     times.erase (times.begin(), times.begin() + 10); // warm-up
     std::printf ("paint %3d %%  %4d x %4d  median %6.2f ms  fastest %6.2f ms\n", juce::roundToInt (scale * 100.0f),
                  editor.getWidth(), editor.getHeight(), medianMilliseconds (times), *std::min_element (times.begin(), times.end()));
+}
+
+/** One repaint of the area as the window paints it: the whole editor clipped to the area, grain included. */
+void timeRepaint (vantles::ui::Editor& editor, juce::Component& component, juce::Rectangle<int> localArea,
+                  const char* name)
+{
+    auto* peer = editor.getPeer();
+    const auto area = editor.getLocalArea (&component, localArea);
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    std::vector<double> times;
+
+    for (auto run = 0; run < 210; ++run)
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, juce::RectangleList<int> (area));
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        peer->handlePaint (context);
+        times.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    times.erase (times.begin(), times.begin() + 10); // warm-up
+    std::printf ("  repaint %-14s %4d x %4d  median %6.3f ms  fastest %6.3f ms\n", name, area.getWidth(),
+                 area.getHeight(), medianMilliseconds (times), *std::min_element (times.begin(), times.end()));
+}
+
+void timeRepaints (vantles::ui::Editor& editor)
+{
+    auto& scope = *editor.canvasView->filterPanel->scope;
+    auto& preview = *editor.canvasView->lfoCard->preview;
+    auto& footer = editor.footer;
+    timeRepaint (editor, scope, scope.getLocalBounds(), "scope");
+    timeRepaint (editor, preview, preview.getLocalBounds(), "LFO preview");
+    timeRepaint (editor, footer, footer.getLocalBounds().removeFromRight (300), "footer status");
 }
 
 /** CPU shares of this process and of each of its threads over one stretch of the message loop. */
@@ -224,7 +258,9 @@ int main (int argc, char** argv)
     player.start (heldNote);
     runMessages (1.0);
     timePainting (editor, 1.0f);
+    timeRepaints (editor);
     timePainting (editor, 1.5f);
+    timeRepaints (editor);
     editor.applyScale (1.0f);
 
     player.stop();

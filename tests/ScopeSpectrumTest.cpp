@@ -117,6 +117,41 @@ TEST (ScopeSpectrum, ReportsAChangeOnlyWhileTheBarsCanMove)
     EXPECT_TRUE (spectrum.analyse (silence.data()));
 }
 
+TEST (ScopeSpectrum, SettlesExactlyWhenTheSameSamplesNoLongerMoveIt)
+{
+    ScopeSpectrum spectrum;
+    EXPECT_FALSE (spectrum.isSettled()) << "nothing analysed yet";
+
+    const auto sine = sineAtBin (40, 0.5f);
+    auto analyses = 0;
+
+    while (analyses < 2000)
+    {
+        spectrum.analyse (sine.data());
+        ++analyses;
+
+        if (spectrum.isSettled())
+            break;
+    }
+
+    ASSERT_TRUE (spectrum.isSettled()) << "a steady signal comes to rest in single precision";
+
+    // Settled means that the same samples again change nothing at all.
+    std::array<float, ScopeSpectrum::numBins> before {};
+
+    for (auto bin = 0; bin < ScopeSpectrum::numBins; ++bin)
+        before[(size_t) bin] = spectrum.getMagnitude (bin);
+
+    EXPECT_FALSE (spectrum.analyse (sine.data()));
+    EXPECT_TRUE (spectrum.isSettled());
+
+    for (auto bin = 0; bin < ScopeSpectrum::numBins; ++bin)
+        ASSERT_EQ (spectrum.getMagnitude (bin), before[(size_t) bin]) << bin;
+
+    spectrum.analyse (sineAtBin (60, 0.5f).data());
+    EXPECT_FALSE (spectrum.isSettled());
+}
+
 TEST (ScopeSpectrum, ANonFiniteSampleDoesNotStickInTheSpectrum)
 {
     ScopeSpectrum spectrum;

@@ -200,6 +200,24 @@ TEST (SingleCanvasView, PaintsTheBackgroundBehindThePanels)
     EXPECT_TRUE (vantles::test::near (image.getPixelAt (12, 190), palette::card)) << "the first card";
 }
 
+TEST (SingleCanvasView, TheDisplaysThatMoveAreOpaqueOverWhatLiesBehindThem)
+{
+    // The scope and the LFO preview repaint many times a second: opaque, they paint their rounded corners in the
+    // colour behind them, and nothing under them is painted again.
+    Canvas c;
+    auto& scope = *c.view.filterPanel->scope;
+    auto& preview = *c.view.lfoCard->preview;
+    EXPECT_TRUE (scope.isOpaque());
+    EXPECT_TRUE (preview.isOpaque());
+
+    const auto image = vantles::test::snapshot (c.view);
+    const auto scopeCorner = c.view.filterPanel->getPosition() + scope.getPosition();
+    const auto previewCorner = c.view.lfoCard->getPosition() + preview.getPosition();
+    EXPECT_EQ (image.getPixelAt (scopeCorner.x, scopeCorner.y), palette::background) << "the scope's corner";
+    EXPECT_EQ (image.getPixelAt (scopeCorner.x + 40, scopeCorner.y + 40), palette::well) << "inside the scope";
+    EXPECT_EQ (image.getPixelAt (previewCorner.x, previewCorner.y), palette::card) << "the preview's corner";
+}
+
 namespace
 {
 using vantles::ui::widgets::WidgetInspector;

@@ -1,6 +1,7 @@
 #include "ui/widgets/StatusFooter.h"
 
 #include "WidgetTestHelpers.h"
+#include "ui/Fonts.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +123,55 @@ TEST (StatusFooter, TopRuleAndProductName)
 
     EXPECT_EQ (image.getPixelAt (500, 0), vantles::ui::palette::textMuted);
     EXPECT_TRUE (hasPixelNear (image, { 16, 1, 60, 31 }, vantles::ui::palette::textBright, 12));
+}
+
+TEST (StatusFooter, RepaintsTheRightBlockOnlyWhenWhatItShowsChanges)
+{
+    // The load moves on every tick; the footer shows it to one decimal and in the signal colour from 1 %.
+    struct Case
+    {
+        float from, to;
+        bool repaints;
+    };
+    const Case cases[] = { { 3.24f, 3.21f, false }, { 3.24f, 3.26f, true }, { 12.96f, 13.04f, false },
+                           { 0.99f, 1.0f, true },   { 1.0f, 0.99f, true },  { 0.0f, 0.04f, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " to " + juce::String (c.to));
+        StatusFooter footer;
+        footer.setSize (1100, 32);
+        footer.setCpuLoad (c.from);
+        auto& repaints = vantles::test::RepaintCounter::attachTo (footer);
+
+        footer.setCpuLoad (c.to);
+        EXPECT_EQ (repaints.getCount(), c.repaints ? 1 : 0);
+
+        if (c.repaints)
+        {
+            // Only the status line, from a little left of it to the right edge.
+            const auto area = repaints.getArea();
+            EXPECT_FALSE (repaints.wasWhole());
+            EXPECT_EQ (area.getRight(), 1100);
+            EXPECT_EQ (area.getHeight(), 32);
+            EXPECT_GT (area.getX(), 700);
+        }
+    }
+}
+
+TEST (StatusFooter, AWiderLineRepaintsFromWhereItNowStarts)
+{
+    StatusFooter footer;
+    footer.setSize (1100, 32);
+    footer.setCpuLoad (9.9f);
+    auto& repaints = vantles::test::RepaintCounter::attachTo (footer);
+
+    const auto font = vantles::ui::fonts::makeFont (vantles::ui::fonts::spec (5));
+    const auto leftOf = [&] { return 1100 - 16 - vantles::ui::fonts::stringWidth (font, footer.getStatusText()); };
+    const auto narrowLeft = leftOf();
+    footer.setCpuLoad (10.0f);
+    const auto wideLeft = leftOf();
+
+    ASSERT_LT (wideLeft, narrowLeft);
+    EXPECT_LE ((float) repaints.getArea().getX(), wideLeft);
 }

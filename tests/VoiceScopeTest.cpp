@@ -325,6 +325,39 @@ TEST_F (VoiceScopeTest, RepaintsOnlyWhenWhatItDrawsMoves)
     EXPECT_EQ (repaints.getCount(), 2) << "a selector press repaints";
 }
 
+TEST_F (VoiceScopeTest, ASettledSpectrumFollowsTheNextPreview)
+{
+    // Idle ticks skip the work whose result would not change; a new preview must still reach the spectrum.
+    setPlain (processor, "osc2Wave", 4.0f);
+    pressSegment (0);
+    tick (1000);
+    ASSERT_TRUE (scope.getSpectrum().isSettled());
+    const auto before = scope.getSpectrum().getMagnitude (2);
+
+    pressSegment (1); // oscillator 2: another wave
+    tick();
+    EXPECT_NE (scope.getSpectrum().getMagnitude (2), before);
+    EXPECT_FALSE (scope.getSpectrum().isSettled());
+}
+
+TEST_F (VoiceScopeTest, ThePreviewReturnsAfterLiveSamplesWithTheSameParameters)
+{
+    pressSegment (0);
+    const auto preview = scope.getSamples();
+
+    // Live samples replace the preview; the same parameters must still bring it back.
+    startNote (1024);
+    tick();
+    ASSERT_FALSE (scope.isPreviewMode());
+    ASSERT_NE (scope.getSamples(), preview);
+
+    processBlock (processor, 256, { { 0, noteOff (57) } });
+    ASSERT_LT (processor.currentNote.load(), 0);
+    pressSegment (0);
+    EXPECT_TRUE (scope.isPreviewMode());
+    EXPECT_EQ (scope.getSamples(), preview);
+}
+
 TEST_F (VoiceScopeTest, PaintsItsFrameAndStaysInsideItsBounds)
 {
     for (const auto& size : { juce::Point<int> (580, 256), juce::Point<int> (14, 14), juce::Point<int> (60, 40) })

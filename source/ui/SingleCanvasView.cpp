@@ -59,6 +59,7 @@ SingleCanvasView::SingleCanvasView (VantlesAudioProcessor& processor)
     subStrip.reset (new widgets::SubStrip (state));
     noiseStrip.reset (new widgets::NoiseStrip (state));
     filterPanel.reset (new widgets::VoiceFilterPanel (state, processor));
+    filterPanel->scope->setBackdrop (palette::background); // the panel leaves the canvas's fill behind the scope
     driveCard.reset (new widgets::DriveCard (state));
     lfoCard.reset (new widgets::LfoCard (state));
     envelopeSources.reset (new widgets::EnvelopeSourceList (state));

@@ -1,5 +1,6 @@
 #include "ui/widgets/LfoCard.h"
 
+#include "ui/Palette.h"
 #include "ui/widgets/PanelFrame.h"
 
 namespace vantles::ui::widgets
@@ -18,6 +19,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& state)
     sourceChip = std::make_unique<SourceChip> ("lfo1", "LFO 1");
     sourceChip->setState (&apvts);
     preview = std::make_unique<LfoPreviewStrip> (apvts);
+    preview->setBackdrop (palette::card); // the card's own fill
     rateChip = std::make_unique<ValueChip> (apvts, "lfo1Rate", "RATE");
     depthChip = std::make_unique<ValueChip> (apvts, "lfo1Depth", "DEPTH");
     shapeChip = std::make_unique<ValueChip> (apvts, "lfo1Shape", "SHAPE");

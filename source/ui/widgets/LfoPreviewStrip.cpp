@@ -5,7 +5,6 @@
 #include "ui/widgets/ModulationSources.h"
 #include "ui/widgets/ParameterValues.h"
 #include "ui/widgets/SampledPolyline.h"
-#include "ui/widgets/WellFrame.h"
 
 #include <array>
 #include <cmath>
@@ -131,7 +130,7 @@ juce::Path LfoPreviewStrip::wavePath() const
 
 void LfoPreviewStrip::paint (juce::Graphics& g)
 {
-    paintWellFrame (g, getLocalBounds(), 4.0f);
+    frame.paint (g, getLocalBounds());
 
     const auto path = wavePath();
 
@@ -140,6 +139,13 @@ void LfoPreviewStrip::paint (juce::Graphics& g)
 
     g.setColour (sourceColour ("lfo1"));
     g.strokePath (path, juce::PathStrokeType (1.5f));
+}
+
+void LfoPreviewStrip::setBackdrop (juce::Colour colour)
+{
+    frame.setBackdrop (colour);
+    setOpaque (true);
+    repaint();
 }
 
 void LfoPreviewStrip::mouseDown (const juce::MouseEvent& event)

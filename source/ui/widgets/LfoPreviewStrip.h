@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/WellFrameImage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,6 +26,10 @@ public:
     /** The engine's value of the shape x cycles in; "s&h" holds the values the engine draws after it is prepared,
         one per cycle, repeating every 16 cycles. */
     static float previewShape (int shape, float x);
+
+    /** The flat colour the owner shows behind the strip's rounded corners: the strip then paints them itself, is
+        opaque, and copies its frame from an image instead of painting it on every tick. */
+    void setBackdrop (juce::Colour colour);
 
     /** Cycles per second the preview scrolls at, from the parameters alone (no host tempo). */
     float cyclesPerSecond() const;
@@ -57,6 +63,7 @@ private:
     float dragStartDepth = 0.0f;
     // A flat line stays flat however far it scrolls: no repaint while the depth stays 0.
     bool flatLineShown = false;
+    WellFrameImage frame { 4.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoPreviewStrip)
 };

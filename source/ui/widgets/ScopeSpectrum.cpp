@@ -32,6 +32,7 @@ bool ScopeSpectrum::analyse (const float* samples) noexcept
     fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
 
     auto changed = false;
+    settled = true;
 
     for (size_t i = 0; i < spectrum.size(); ++i)
     {
@@ -40,9 +41,14 @@ bool ScopeSpectrum::analyse (const float* samples) noexcept
         if (! std::isfinite (smoothed))
             smoothed = 0.0f;
 
-        // Changes among magnitudes too small for any bar to show do not count.
-        if (smoothed != spectrum[i] && std::max (smoothed, spectrum[i]) > smallestVisibleMagnitude)
-            changed = true;
+        if (smoothed != spectrum[i])
+        {
+            settled = false;
+
+            // Changes among magnitudes too small for any bar to show do not count.
+            if (std::max (smoothed, spectrum[i]) > smallestVisibleMagnitude)
+                changed = true;
+        }
 
         spectrum[i] = smoothed;
     }

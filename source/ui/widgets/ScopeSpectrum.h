@@ -21,6 +21,9 @@ public:
         Returns true when the bars drawn from the magnitudes may have changed. */
     bool analyse (const float* samples) noexcept;
 
+    /** True when the last analysis left every magnitude exactly as it was: the same samples again change nothing. */
+    bool isSettled() const noexcept { return settled; }
+
     /** Smoothed magnitude of bin 0 to 511; 0 for other bins. */
     float getMagnitude (int bin) const noexcept;
 
@@ -35,5 +38,6 @@ private:
     std::array<float, size> window;
     std::array<float, size * 2> fftData {};
     std::array<float, numBins> spectrum {};
+    bool settled = false;
 };
 } // namespace vantles::ui::widgets

@@ -34,6 +34,8 @@ juce::String formatSampleRate (double hz)
 }
 
 StatusFooter::StatusFooter()
+    : nameFont (fonts::makeFont (fonts::spec (0)))
+    , valueFont (fonts::makeFont (fonts::spec (5)))
 {
     setInterceptsMouseClicks (false, false);
     setSize (1100, 28);
@@ -46,8 +48,9 @@ void StatusFooter::setSampleRate (double hz)
     if (juce::approximatelyEqual (hz, sampleRate))
         return;
 
+    const auto before = shownStatus();
     sampleRate = hz;
-    repaint();
+    repaintIfShownChanged (before);
 }
 
 void StatusFooter::setVoiceCount (int count)
@@ -55,8 +58,9 @@ void StatusFooter::setVoiceCount (int count)
     if (count == voiceCount)
         return;
 
+    const auto before = shownStatus();
     voiceCount = count;
-    repaint();
+    repaintIfShownChanged (before);
 }
 
 void StatusFooter::setCpuLoad (float percent)
@@ -64,8 +68,39 @@ void StatusFooter::setCpuLoad (float percent)
     if (juce::approximatelyEqual (percent, cpuLoad))
         return;
 
+    const auto before = shownStatus();
     cpuLoad = percent;
-    repaint();
+    repaintIfShownChanged (before);
+}
+
+bool StatusFooter::cpuIsHighlighted() const noexcept
+{
+    return cpuLoad >= 1.0f;
+}
+
+StatusFooter::ShownStatus StatusFooter::shownStatus() const
+{
+    return { getStatusText(), cpuIsHighlighted() };
+}
+
+juce::Rectangle<int> StatusFooter::statusArea (const juce::String& text) const
+{
+    const auto right = juce::jmax (getWidth() - 32, 0) + 16;
+    const auto left = right - widthOf (valueFont, text);
+    return { left, 0, right - left, getHeight() };
+}
+
+void StatusFooter::repaintIfShownChanged (const ShownStatus& before)
+{
+    const auto now = shownStatus();
+
+    if (now.text == before.text && now.highlighted == before.highlighted)
+        return;
+
+    // To the right edge and a little to the left: the pieces are drawn one by one, each rounded up to a whole
+    // pixel, so the drawn line can end a few pixels after the measured one.
+    const auto left = juce::jmin (statusArea (before.text).getX(), statusArea (now.text).getX()) - 2;
+    repaint (left, 0, getWidth() - left, getHeight());
 }
 
 std::array<juce::String, 3> StatusFooter::statusPieces() const
@@ -88,9 +123,6 @@ void StatusFooter::paint (juce::Graphics& g)
     g.setColour (palette::textMuted);
     g.fillRect (0, 0, w, 1);
 
-    const auto nameFont = fonts::makeFont (fonts::spec (0));
-    const auto valueFont = fonts::makeFont (fonts::spec (5));
-
     const juce::String name ("VANTLES");
     const auto nameWidth = widthOf (nameFont, name);
     g.setColour (palette::textBright);
@@ -100,16 +132,14 @@ void StatusFooter::paint (juce::Graphics& g)
     drawPiece (g, valueFont, "v" + juce::String (productVersion), nameWidth + 24, h);
 
     const auto values = statusPieces();
-
-    // The whole line ends 16 pixels from the right edge.
-    auto x = juce::jmax (w - 32, 0) + 16 - widthOf (valueFont, getStatusText());
+    auto x = statusArea (getStatusText()).getX();
 
     x = drawPiece (g, valueFont, values[0], x, h);
     x = drawPiece (g, valueFont, separator, x, h);
     x = drawPiece (g, valueFont, values[1], x, h);
     x = drawPiece (g, valueFont, separator, x, h);
 
-    g.setColour (cpuLoad >= 1.0f ? palette::signal : palette::text);
+    g.setColour (cpuIsHighlighted() ? palette::signal : palette::text);
     drawPiece (g, valueFont, values[2], x, h);
 }
 

@@ -10,7 +10,8 @@ namespace vantles::ui::widgets
 juce::String formatSampleRate (double hz);
 
 /** The status line at the bottom of the editor: product and version at the left; rate, voices and CPU load at the
-    right. The editor's timer feeds the values; each setter repaints only when its value changed. */
+    right. The editor's timer feeds the values; a setter repaints only the right block, and only when what it shows
+    changed (the CPU load moves on every tick while its text mostly stays). */
 class StatusFooter : public juce::Component
 {
 public:
@@ -28,7 +29,22 @@ public:
     juce::String getStatusText() const;
 
 private:
+    /** What the right block shows: its text, and whether the CPU load is drawn in the signal colour. */
+    struct ShownStatus
+    {
+        juce::String text;
+        bool highlighted;
+    };
+
     std::array<juce::String, 3> statusPieces() const;
+    bool cpuIsHighlighted() const noexcept;
+    ShownStatus shownStatus() const;
+    /** The right block's area for its text: the line ends 16 pixels from the right edge. */
+    juce::Rectangle<int> statusArea (const juce::String& text) const;
+    void repaintIfShownChanged (const ShownStatus& before);
+
+    const juce::Font nameFont;
+    const juce::Font valueFont;
 
     double sampleRate = 48000.0;
     int voiceCount = 1;

@@ -112,6 +112,13 @@ void VoiceScope::parentHierarchyChanged()
     showing = isShowing();
 }
 
+void VoiceScope::setBackdrop (juce::Colour colour)
+{
+    frame.setBackdrop (colour);
+    setOpaque (true);
+    repaint();
+}
+
 void VoiceScope::timerCallback()
 {
     // Every step runs each tick; the scope repaints only when something it draws has moved. A preview rebuilt on a
@@ -119,7 +126,14 @@ void VoiceScope::timerCallback()
     const auto drawnOffset = triggerOffset;
     const auto samplesChanged = pullLiveSamples();
     const auto gainChanged = updateTriggerAndGain();
-    const auto spectrumChanged = spectrum.analyse (samples.data());
+    // The same samples into a settled spectrum would leave every magnitude as it is.
+    auto spectrumChanged = false;
+
+    if (samplesChangedSinceAnalysis || ! spectrum.isSettled())
+    {
+        spectrumChanged = spectrum.analyse (samples.data());
+        samplesChangedSinceAnalysis = false;
+    }
 
     if (samplesChanged || gainChanged || triggerOffset != drawnOffset || spectrumChanged)
         repaint();
@@ -137,6 +151,7 @@ bool VoiceScope::pullLiveSamples()
         previewMode = false;
         std::copy_n (incoming.begin(), numRead, samples.begin());
         std::fill (samples.begin() + numRead, samples.end(), 0.0f);
+        samplesReplacedByLive();
         return true;
     }
 
@@ -154,22 +169,38 @@ bool VoiceScope::pullLiveSamples()
     if (! previewMode && numRead > 0)
     {
         std::copy_n (incoming.begin(), numRead, samples.begin());
+        samplesReplacedByLive();
         return true;
     }
 
     return false;
 }
 
+void VoiceScope::samplesReplacedByLive() noexcept
+{
+    previewBuiltFrom.reset();
+    samplesChangedSinceAnalysis = true;
+}
+
 bool VoiceScope::buildPreview()
 {
+    const PreviewInputs inputs { waveIndex (osc1Wave),
+                                 waveIndex (osc2Wave),
+                                 juce::jlimit (0.0f, 1.0f, readRaw (osc1DcwDepth)),
+                                 juce::jlimit (0.0f, 1.0f, readRaw (osc2DcwDepth)),
+                                 levelGain (osc1Level),
+                                 levelGain (osc2Level),
+                                 readRaw (osc2PhaseOffset) / 360.0f,
+                                 previewSource };
+    triggerOffset = 0;
+
+    // The preview is a function of these alone: built from the same ones, it is the same.
+    if (previewBuiltFrom == inputs)
+        return false;
+
+    previewBuiltFrom = inputs;
     const auto* gains = engine::waveNormalisationGains();
-    const auto wave1 = waveIndex (osc1Wave);
-    const auto wave2 = waveIndex (osc2Wave);
-    const auto depth1 = juce::jlimit (0.0f, 1.0f, readRaw (osc1DcwDepth));
-    const auto depth2 = juce::jlimit (0.0f, 1.0f, readRaw (osc2DcwDepth));
-    const auto level1 = levelGain (osc1Level);
-    const auto level2 = levelGain (osc2Level);
-    const auto offset = readRaw (osc2PhaseOffset) / 360.0f;
+    const auto [wave1, wave2, depth1, depth2, level1, level2, offset, source] = inputs;
     auto changed = false;
 
     for (auto i = 0; i < numSamples; ++i)
@@ -179,13 +210,13 @@ bool VoiceScope::buildPreview()
         const auto s1 = engine::pdWaveform (wave1, fractionalPart (phase), depth1, 16.0f) * gains[wave1] * level1;
         const auto s2 =
             engine::pdWaveform (wave2, fractionalPart (phase + offset), depth2, 16.0f) * gains[wave2] * level2;
-        const auto value = previewSource == 0 ? s1 : previewSource == 1 ? s2 : (s1 + s2) * 0.5f;
+        const auto value = source == 0 ? s1 : source == 1 ? s2 : (s1 + s2) * 0.5f;
 
         changed = changed || value != samples[(size_t) i];
         samples[(size_t) i] = value;
     }
 
-    triggerOffset = 0;
+    samplesChangedSinceAnalysis = samplesChangedSinceAnalysis || changed;
     return changed;
 }
 
@@ -232,13 +263,7 @@ bool VoiceScope::updateTriggerAndGain()
 
 void VoiceScope::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, std::max (width - 1.0f, 0.0f), std::max (height - 1.0f, 0.0f) }, 4.0f, 1.0f);
+    frame.paint (g, getLocalBounds());
 
     const auto plotWidth = (float) std::max (getWidth() - 16, 0);
     const auto plotHeight = (float) std::max (getHeight() - 16, 0);
