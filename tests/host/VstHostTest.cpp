@@ -337,15 +337,38 @@ bool showsSomething (const juce::Image& image)
     return false;
 }
 
-/** Pixel for pixel, apart from the areas given in the images' own coordinates. */
-bool sameImages (const juce::Image& a, const juce::Image& b, const juce::RectangleList<int>& ignored = {})
+bool nearlyEqual (juce::Colour a, juce::Colour b)
 {
+    constexpr auto levels = 8;
+    return std::abs (a.getRed() - b.getRed()) <= levels && std::abs (a.getGreen() - b.getGreen()) <= levels
+           && std::abs (a.getBlue() - b.getBlue()) <= levels;
+}
+
+/** The same picture, apart from the areas given in the images' own coordinates. A few anti-aliased pixels may differ
+    (a curve redrawn from a parameter the host echoed back a rounding apart; a rounded edge cut by another repaint's
+    clip), so up to one pixel in a thousand may differ, and by a few levels anywhere. On failure it says where. */
+::testing::AssertionResult sameImages (const juce::Image& a, const juce::Image& b,
+                                       const juce::RectangleList<int>& ignored = {})
+{
+    auto differing = 0;
+    juce::Rectangle<int> where;
+    juce::String first;
+
     for (auto y = 0; y < a.getHeight(); ++y)
         for (auto x = 0; x < a.getWidth(); ++x)
-            if (! ignored.containsPoint ({ x, y }) && a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+            if (! ignored.containsPoint ({ x, y }) && ! nearlyEqual (a.getPixelAt (x, y), b.getPixelAt (x, y)))
+            {
+                where = differing++ == 0 ? juce::Rectangle<int> (x, y, 1, 1) : where.getUnion ({ x, y, 1, 1 });
+                if (first.isEmpty())
+                    first = "(" + juce::String (x) + ", " + juce::String (y) + ") " + a.getPixelAt (x, y).toString()
+                            + " against " + b.getPixelAt (x, y).toString();
+            }
 
-    return true;
+    if (differing <= a.getWidth() * a.getHeight() / 1000)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << differing << " pixels differ within " << where.toString() << ", first at "
+                                         << first;
 }
 } // namespace
 
@@ -412,8 +435,11 @@ TEST (VstHost, OpensTheDesignedEditorResizesItThroughTheStepsSwitchesViewsAndClo
     EXPECT_TRUE (sameImages (x.grab (footer), canvasFooter));
 
     // "EXPAND MATRIX" lays the matrix over the canvas; its close button takes it away.
-    // The scope and the LFO preview under it may move meanwhile.
+    // The scope and the LFO preview under it may move meanwhile. The pointer rests where the close button will be,
+    // so whatever it hovers there looks the same before and after.
     const auto matrixArea = landmarks.matrixArea() + origin;
+    x.moveTo (origin + landmarks.matrixClose());
+    runMessages();
     const auto canvasUnderMatrix = x.grab (matrixArea);
     auto moving = landmarks.animatedAreas();
     moving.offsetAll (-landmarks.matrixArea().getPosition());

@@ -62,11 +62,16 @@ void XSession::flush()
     XSync (asDisplay (display), False);
 }
 
+void XSession::moveTo (juce::Point<int> screenPosition)
+{
+    XTestFakeMotionEvent (asDisplay (display), -1, screenPosition.x, screenPosition.y, CurrentTime);
+    flush();
+}
+
 void XSession::click (juce::Point<int> screenPosition)
 {
     auto* d = asDisplay (display);
-    XTestFakeMotionEvent (d, -1, screenPosition.x, screenPosition.y, CurrentTime);
-    flush();
+    moveTo (screenPosition);
     XTestFakeButtonEvent (d, 1, True, CurrentTime);
     flush();
     XTestFakeButtonEvent (d, 1, False, CurrentTime);

@@ -21,6 +21,9 @@ public:
     /** False when there is no display or it lacks the XTEST extension. */
     bool isOpen() const noexcept { return display != nullptr; }
 
+    /** Moves the pointer there. */
+    void moveTo (juce::Point<int> screenPosition);
+
     /** Moves the pointer there and clicks the left button. */
     void click (juce::Point<int> screenPosition);
 
