@@ -66,7 +66,7 @@ TEST (FactoryPresets, EveryEntryHasAnEmbeddedDocumentNamedLikeIt)
     {
         SCOPED_TRACE (preset.entry->xml.toStdString());
         EXPECT_TRUE (preset.entry->available);
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         EXPECT_TRUE (document->hasTagName ("PARAMS"));
         EXPECT_EQ (document->getStringAttribute ("displayName"), preset.entry->displayName);
@@ -80,7 +80,7 @@ TEST (FactoryPresets, EveryDocumentListsEverySoundParameterOnceWithAFiniteValueI
     for (const auto& preset : factoryPresets())
     {
         SCOPED_TRACE (preset.entry->xml.toStdString());
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         const auto values = documentValues (*document);
         EXPECT_EQ (values.size(), (size_t) processor.getParameters().size() - 1);
@@ -123,7 +123,7 @@ TEST (FactoryPresets, LoadingGivesTheSameSettingsWhateverWasLoadedBefore)
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (scramble = std::fmod (scramble + 0.37f, 1.0f));
 
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         processor.applyPresetState (*document);
         const auto values = documentValues (*document);
@@ -153,7 +153,7 @@ TEST (FactoryPresets, LoadingAPresetKeepsTheSessionsTempo)
         SCOPED_TRACE (preset.entry->xml.toStdString());
         tempo->setValueNotifyingHost (tempo->convertTo0to1 (93.0f));
 
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         processor.applyPresetState (*document);
 
@@ -322,7 +322,7 @@ TEST (FactoryPresets, SignaturesShowThePresetsOwnSettings)
     for (const auto& preset : factoryPresets())
     {
         SCOPED_TRACE (preset.entry->xml.toStdString());
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         processor.applyPresetState (*document);
         signatures += preset.entry->signature.empty() ? 0 : 1;
@@ -351,7 +351,7 @@ TEST (FactoryPresets, TheSetUsesTheWholeSynthesizer)
 
     for (const auto& preset : factoryPresets())
     {
-        const auto document = phrase::loadFactoryDocument (preset.entry->xml);
+        const auto document = vantles::presets::factoryPresetDocument (preset.entry->xml);
         ASSERT_NE (document, nullptr);
         processor.applyPresetState (*document);
 

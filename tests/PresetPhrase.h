@@ -5,7 +5,6 @@
 #include "presets/Catalogue.h"
 #include "processor/VantlesAudioProcessor.h"
 
-#include <BinaryData.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -128,18 +127,6 @@ inline juce::MidiBuffer midiFor (Kind kind, double sampleRate)
     return midiFor (notesFor (kind), sampleRate, kind == Kind::lead);
 }
 
-/** The embedded preset document of a factory file name, or null when it is missing or not XML. */
-inline std::unique_ptr<juce::XmlElement> loadFactoryDocument (const juce::String& fileName)
-{
-    auto size = 0;
-    const auto* data = BinaryData::getNamedResource (presets::resourceNameFor (fileName).toRawUTF8(), size);
-
-    if (data == nullptr || size <= 0)
-        return nullptr;
-
-    return juce::parseXML (juce::String::fromUTF8 (data, size));
-}
-
 /** Plays timed MIDI through a freshly prepared processor and returns the stereo result. */
 inline juce::AudioBuffer<float> render (VantlesAudioProcessor& processor, const juce::MidiBuffer& midi, double seconds,
                                         double sampleRate)
@@ -172,7 +159,7 @@ inline juce::AudioBuffer<float> renderFactoryPreset (const juce::String& fileNam
 {
     VantlesAudioProcessor processor;
 
-    if (const auto document = loadFactoryDocument (fileName))
+    if (const auto document = presets::factoryPresetDocument (fileName))
         processor.applyPresetState (*document);
 
     return render (processor, midi, seconds, sampleRate);
@@ -299,7 +286,7 @@ struct HeldNotePeak
 inline std::vector<HeldNotePeak> heldNotePeaks (const juce::String& fileName, double sampleRate)
 {
     std::vector<HeldNotePeak> result;
-    const auto document = loadFactoryDocument (fileName);
+    const auto document = presets::factoryPresetDocument (fileName);
 
     if (document == nullptr)
         return result;

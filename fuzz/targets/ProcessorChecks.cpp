@@ -26,15 +26,18 @@ juce::String checkParameters (VantlesAudioProcessor& processor)
     return {};
 }
 
+std::unique_ptr<juce::XmlElement> savedDocument (const juce::MemoryBlock& state)
+{
+    // JUCE's binary state: a magic number and the text's length, then the text.
+    return state.getSize() > 8 ? parseXmlDocument (juce::addBytesToPointer (state.getData(), 8), state.getSize() - 8)
+                               : nullptr;
+}
+
 juce::MemoryBlock checkedSavedState (VantlesAudioProcessor& processor, juce::String& problem)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
-
-    // JUCE's binary state: a magic number and the text's length, then the text.
-    const auto document = block.getSize() > 8
-                              ? parseXmlDocument (juce::addBytesToPointer (block.getData(), 8), block.getSize() - 8)
-                              : nullptr;
+    const auto document = savedDocument (block);
 
     if (document == nullptr)
     {

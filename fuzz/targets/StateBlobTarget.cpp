@@ -2,7 +2,6 @@
 #include "ProcessorChecks.h"
 
 #include "processor/NumberText.h"
-#include "processor/XmlInput.h"
 
 #include <cmath>
 #include <limits>
@@ -11,11 +10,6 @@ namespace vantles::fuzz
 {
 namespace
 {
-std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state)
-{
-    return parseXmlDocument (juce::addBytesToPointer (state.getData(), 8), state.getSize() - 8);
-}
-
 // A parameter's value may move by a rounding step of its float range each time it is set (JUCE maps it to the
 // normalised travel and back), so numbers count as the same within a relative 1e-6; everything else must match.
 bool sameAttributeValue (const juce::String& a, const juce::String& b)
@@ -68,7 +62,7 @@ juce::String stateBlob (const std::uint8_t* data, std::size_t size)
     const auto savedAgain = checkedSavedState (restored, problem);
 
     if (problem.isEmpty())
-        problem = difference (*documentOf (saved), *documentOf (savedAgain));
+        problem = difference (*savedDocument (saved), *savedDocument (savedAgain));
 
     return problem;
 }

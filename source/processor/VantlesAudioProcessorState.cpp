@@ -49,7 +49,7 @@ int integerIn (const juce::var& value, int fallback)
 bool flagIn (const juce::var& value)
 {
     const auto text = value.toString().trim();
-    return integerIn (text, 0) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
+    return vantles::readInteger (text).value_or (0) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
 }
 
 // JUCE's binary state: a magic number, the text's length, then the text. Unwrapped here rather than by
