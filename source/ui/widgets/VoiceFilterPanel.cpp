@@ -20,11 +20,6 @@ namespace
     constexpr int chipRowWidth = 538; // the widths above with their seven gaps
 } // namespace
 
-VoiceFilterPanel::ModelListener::ModelListener (VoiceFilterPanel& owner, juce::AudioProcessorParameter& model)
-    : ParameterWatch (model, [&owner] { owner.refreshModelCells(); })
-{
-}
-
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, VantlesAudioProcessor& processor)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<VoiceFilterPanel>())
@@ -50,15 +45,12 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, V
         addAndMakeVisible (*chip);
 
     if (auto* model = apvts.getParameter (modelId))
-        modelListener = std::make_unique<ModelListener> (*this, *model);
+        modelWatch = std::make_unique<ParameterWatch> (*model, [this] { refreshModelCells(); });
 
     refreshModelCells();
 }
 
-VoiceFilterPanel::~VoiceFilterPanel()
-{
-    modelListener.reset();
-}
+VoiceFilterPanel::~VoiceFilterPanel() = default;
 
 std::array<ValueChip*, 8> VoiceFilterPanel::chipRow() const noexcept
 {
