@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ModulationSources.h"
+#include "ui/widgets/PanelFrame.h"
 #include "ui/widgets/ParameterValues.h"
 
 namespace vantles::ui::widgets
@@ -177,12 +178,7 @@ void MatrixSlideOut::showSourceMenu (int slot)
 
 void MatrixSlideOut::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-
-    g.setColour (palette::card);
-    g.fillRoundedRectangle (bounds, 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
+    panelFrame::paintFrame (g, getLocalBounds());
 }
 
 void MatrixSlideOut::resized()
