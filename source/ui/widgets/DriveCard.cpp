@@ -66,14 +66,7 @@ void DriveCard::resized()
     row.removeFromLeft (titleWidth);
     row.removeFromLeft (gap);
 
-    for (size_t k = 0; k < modeCells.size(); ++k)
-    {
-        if (k > 0)
-            row.removeFromLeft (cellGap);
-
-        const auto width = SegCell::widthFor (modeCells[k]->getButtonText());
-        modeCells[k]->setBounds (panelFrame::centredIn (row.removeFromLeft (width), width, cellHeight));
-    }
+    choiceCells::layOutTextCells (modeCells, row, cellGap, cellHeight);
 
     row.removeFromLeft (16);
 

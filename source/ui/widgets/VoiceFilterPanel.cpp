@@ -98,15 +98,7 @@ void VoiceFilterPanel::resized()
     cellRow.removeFromLeft (titleWidth);
     cellRow.removeFromRight (cellRowRightMargin);
 
-    for (size_t k = 0; k < modelCells.size(); ++k)
-    {
-        if (k > 0)
-            cellRow.removeFromLeft (cellGap);
-
-        auto& cell = *modelCells[k];
-        const auto slotWidth = SegCell::widthFor (cell.getButtonText());
-        cell.setBounds (panelFrame::centredIn (cellRow.removeFromLeft (slotWidth), slotWidth, cellHeight));
-    }
+    choiceCells::layOutTextCells (modelCells, cellRow, cellGap, cellHeight);
 
     content.removeFromTop (4);
     auto chipLine = content.removeFromBottom (chipHeight);
