@@ -17,11 +17,7 @@ struct DriveCardTest : ::testing::Test
 {
     DriveCardTest() { card.setSize (568, 60); }
 
-    std::array<bool, 3> litCells() const
-    {
-        return { card.modeCells[0]->getToggleState(), card.modeCells[1]->getToggleState(),
-                 card.modeCells[2]->getToggleState() };
-    }
+    std::array<bool, 3> litCells() const { return vantles::test::toggleStates (card.modeCells); }
 
     VantlesAudioProcessor processor;
     DriveCard card { processor.apvts };

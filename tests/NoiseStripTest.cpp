@@ -20,11 +20,7 @@ struct NoiseStripTest : ::testing::Test
     juce::RangedAudioParameter& parameter (const juce::String& id) { return vantles::test::parameter (processor, id); }
     int colour() { return juce::roundToInt (vantles::test::plain (processor, "noiseColour")); }
 
-    std::array<bool, 3> litCells() const
-    {
-        return { strip.colourCells[0]->getToggleState(), strip.colourCells[1]->getToggleState(),
-                 strip.colourCells[2]->getToggleState() };
-    }
+    std::array<bool, 3> litCells() const { return vantles::test::toggleStates (strip.colourCells); }
 
     void press (float x)
     {

@@ -17,15 +17,7 @@ struct VoiceFilterPanelTest : ::testing::Test
 {
     VoiceFilterPanelTest() { panel.setSize (568, 500); }
 
-    std::array<bool, 4> litCells() const
-    {
-        std::array<bool, 4> lit {};
-
-        for (size_t k = 0; k < lit.size(); ++k)
-            lit[k] = panel.modelCells[k]->getToggleState();
-
-        return lit;
-    }
+    std::array<bool, 4> litCells() const { return vantles::test::toggleStates (panel.modelCells); }
 
     int model() { return juce::roundToInt (vantles::test::plain (processor, "filterModel")); }
 

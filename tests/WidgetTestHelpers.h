@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -101,6 +103,18 @@ inline int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainV
         });
     audio.join();
     return allocations;
+}
+
+/** The toggle state of every cell, in order. */
+template <typename Cell, size_t numCells>
+std::array<bool, numCells> toggleStates (const std::array<std::unique_ptr<Cell>, numCells>& cells)
+{
+    std::array<bool, numCells> states {};
+
+    for (size_t k = 0; k < numCells; ++k)
+        states[k] = cells[k]->getToggleState();
+
+    return states;
 }
 
 inline juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description)

@@ -66,7 +66,6 @@ SingleCanvasView::SingleCanvasView (VantlesAudioProcessor& processor)
     midiSources.reset (new widgets::MidiSourceGrid (state));
     matrixButton.reset (new MatrixButton());
 
-    matrixButton->setButtonText (matrixCaption);
     matrixButton->setTooltip ("Open the modulation matrix");
     matrixButton->setWantsKeyboardFocus (true);
     matrixButton->onClick = [this] { juce::NullCheckedInvocation::invoke (onExpandMatrix); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/PanelFrame.h"
 #include "ui/widgets/SegCell.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +51,22 @@ void buildTextCells (juce::Component& owner, std::array<std::unique_ptr<SegCell>
     build (
         owner, cells, radioGroupId, [&labels] (int k) { return std::make_unique<SegCell> (labels[k]); },
         std::move (onClick));
+}
+
+/** Places the text cells side by side from the left of the row, the gap between them, each as wide as its label and
+    centred in the row at the height; the row loses the room they take. */
+template <size_t numCells>
+void layOutTextCells (const std::array<std::unique_ptr<SegCell>, numCells>& cells, juce::Rectangle<int>& row, int gap,
+                      int height)
+{
+    for (size_t k = 0; k < numCells; ++k)
+    {
+        if (k > 0)
+            row.removeFromLeft (gap);
+
+        const auto width = SegCell::widthFor (cells[k]->getButtonText());
+        cells[k]->setBounds (panelFrame::centredIn (row.removeFromLeft (width), width, height));
+    }
 }
 
 /** Lights exactly the cell of the index, without notification; an index without a cell leaves every cell off. */

@@ -19,11 +19,6 @@ namespace
     constexpr int gap = 8;
 } // namespace
 
-DriveCard::ModeListener::ModeListener (DriveCard& owner, juce::AudioProcessorParameter& mode)
-    : ParameterWatch (mode, [&owner] { owner.refreshModeCells(); })
-{
-}
-
 DriveCard::DriveCard (juce::AudioProcessorValueTreeState& state)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<DriveCard>())
@@ -39,15 +34,12 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& state)
     addAndMakeVisible (*amountChip);
 
     if (auto* mode = apvts.getParameter (modeId))
-        modeListener = std::make_unique<ModeListener> (*this, *mode);
+        modeWatch = std::make_unique<ParameterWatch> (*mode, [this] { refreshModeCells(); });
 
     refreshModeCells();
 }
 
-DriveCard::~DriveCard()
-{
-    modeListener.reset();
-}
+DriveCard::~DriveCard() = default;
 
 void DriveCard::selectMode (int index)
 {
@@ -74,14 +66,7 @@ void DriveCard::resized()
     row.removeFromLeft (titleWidth);
     row.removeFromLeft (gap);
 
-    for (size_t k = 0; k < modeCells.size(); ++k)
-    {
-        if (k > 0)
-            row.removeFromLeft (cellGap);
-
-        const auto width = SegCell::widthFor (modeCells[k]->getButtonText());
-        modeCells[k]->setBounds (panelFrame::centredIn (row.removeFromLeft (width), width, cellHeight));
-    }
+    choiceCells::layOutTextCells (modeCells, row, cellGap, cellHeight);
 
     row.removeFromLeft (16);
 

@@ -31,16 +31,9 @@ public:
     std::unique_ptr<ValueChip> amountChip;
 
 private:
-    /** Follows "driveMode" from any thread: a change only raises a flag; the cells follow on the message thread. */
-    class ModeListener : public ParameterWatch
-    {
-    public:
-        ModeListener (DriveCard& owner, juce::AudioProcessorParameter& mode);
-    };
-
     juce::AudioProcessorValueTreeState& apvts;
     int radioGroupId;
-    std::unique_ptr<ModeListener> modeListener;
+    std::unique_ptr<ParameterWatch> modeWatch; // the cells follow "driveMode" from any thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveCard)
 };

@@ -14,17 +14,16 @@ namespace
 } // namespace
 
 LfoCard::LfoCard (juce::AudioProcessorValueTreeState& state)
-    : apvts (state)
 {
     sourceChip = std::make_unique<SourceChip> ("lfo1", "LFO 1");
-    sourceChip->setState (&apvts);
-    preview = std::make_unique<LfoPreviewStrip> (apvts);
+    sourceChip->setState (&state);
+    preview = std::make_unique<LfoPreviewStrip> (state);
     preview->setBackdrop (palette::card); // the card's own fill
-    rateChip = std::make_unique<ValueChip> (apvts, "lfo1Rate", "RATE");
-    depthChip = std::make_unique<ValueChip> (apvts, "lfo1Depth", "DEPTH");
-    shapeChip = std::make_unique<ValueChip> (apvts, "lfo1Shape", "SHAPE");
-    syncChip = std::make_unique<ValueChip> (apvts, "lfo1Sync", "SYNC");
-    bpmChip = std::make_unique<ValueChip> (apvts, "lfoSyncBpm", "BPM");
+    rateChip = std::make_unique<ValueChip> (state, "lfo1Rate", "RATE");
+    depthChip = std::make_unique<ValueChip> (state, "lfo1Depth", "DEPTH");
+    shapeChip = std::make_unique<ValueChip> (state, "lfo1Shape", "SHAPE");
+    syncChip = std::make_unique<ValueChip> (state, "lfo1Sync", "SYNC");
+    bpmChip = std::make_unique<ValueChip> (state, "lfoSyncBpm", "BPM");
 
     for (auto* child :
          std::initializer_list<juce::Component*> { sourceChip.get(), preview.get(), rateChip.get(), depthChip.get(),

@@ -28,8 +28,6 @@ public:
     std::unique_ptr<ValueChip> bpmChip;
 
 private:
-    juce::AudioProcessorValueTreeState& apvts;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)
 };
 

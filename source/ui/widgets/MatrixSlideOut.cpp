@@ -2,7 +2,9 @@
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/widgets/ChoiceCells.h"
 #include "ui/widgets/ModulationSources.h"
+#include "ui/widgets/PanelFrame.h"
 #include "ui/widgets/ParameterValues.h"
 
 namespace vantles::ui::widgets
@@ -57,16 +59,8 @@ void MatrixSlideOut::buildSlot (int slotIndex)
             if (destination->choices[k].isNotEmpty())
                 box.addItem (destination->choices[k], k + 1);
 
-    auto selectCurve = [&state, slot] (int curve)
-    {
-        const auto current = matrix::choiceIndex (state, matrix::curveParameterId (slot));
-
-        if (current >= 0 && current != curve)
-            matrix::setChoiceIndex (state, matrix::curveParameterId (slot), curve);
-    };
-
-    row->linCell->onClick = [selectCurve] { selectCurve (0); };
-    row->expCell->onClick = [selectCurve] { selectCurve (1); };
+    row->linCell->onClick = [&state, slot] { choiceCells::select (state, matrix::curveParameterId (slot), 0); };
+    row->expCell->onClick = [&state, slot] { choiceCells::select (state, matrix::curveParameterId (slot), 1); };
     row->onClear = [&state, slot] { matrix::clearSlot (state, slot); };
 
     row->onAmountDragStarted = [&state, slot]
@@ -177,12 +171,7 @@ void MatrixSlideOut::showSourceMenu (int slot)
 
 void MatrixSlideOut::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-
-    g.setColour (palette::card);
-    g.fillRoundedRectangle (bounds, 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
+    panelFrame::paintFrame (g, getLocalBounds());
 }
 
 void MatrixSlideOut::resized()

@@ -80,16 +80,6 @@ void NoiseStrip::RoutingBar::paint (juce::Graphics& g)
     g.drawText (fonts::styledText (6, "POST"), labels, juce::Justification::centredRight, false);
 }
 
-NoiseStrip::ColourListener::ColourListener (NoiseStrip& owner, juce::AudioProcessorParameter& colour)
-    : ParameterWatch (colour, [&owner] { owner.refreshColourCells(); })
-{
-}
-
-NoiseStrip::RoutingListener::RoutingListener (NoiseStrip& owner, juce::AudioProcessorParameter& routing)
-    : ParameterWatch (routing, [&owner] { owner.refreshRoutingBar(); })
-{
-}
-
 NoiseStrip::NoiseStrip (juce::AudioProcessorValueTreeState& state)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<NoiseStrip>())
@@ -107,20 +97,16 @@ NoiseStrip::NoiseStrip (juce::AudioProcessorValueTreeState& state)
     levelAttachment = panelKnob::attach (apvts, "noiseLevel", *levelKnob);
 
     if (auto* colour = apvts.getParameter (colourId))
-        colourListener = std::make_unique<ColourListener> (*this, *colour);
+        colourWatch = std::make_unique<ParameterWatch> (*colour, [this] { refreshColourCells(); });
 
     if (auto* routing = apvts.getParameter (routingId))
-        routingListener = std::make_unique<RoutingListener> (*this, *routing);
+        routingWatch = std::make_unique<ParameterWatch> (*routing, [this] { refreshRoutingBar(); });
 
     refreshColourCells();
     refreshRoutingBar();
 }
 
-NoiseStrip::~NoiseStrip()
-{
-    colourListener.reset();
-    routingListener.reset();
-}
+NoiseStrip::~NoiseStrip() = default;
 
 void NoiseStrip::selectColour (int index)
 {

@@ -54,22 +54,6 @@ public:
     /** Writes a routing 0..1 as one gesture. */
     void setRouting (float newValue);
 
-private:
-    /** Follows "noiseColour" from any thread: a change only raises a flag; the cells follow on the message thread. */
-    class ColourListener : public ParameterWatch
-    {
-    public:
-        ColourListener (NoiseStrip& owner, juce::AudioProcessorParameter& colour);
-    };
-
-    /** Follows "noiseRouting" the same way for the bar. */
-    class RoutingListener : public ParameterWatch
-    {
-    public:
-        RoutingListener (NoiseStrip& owner, juce::AudioProcessorParameter& routing);
-    };
-
-public:
     std::array<std::unique_ptr<SegCell>, 3> colourCells;
     std::unique_ptr<RoutingBar> routingBar;
     std::unique_ptr<KnobWidget> levelKnob;
@@ -78,8 +62,9 @@ public:
 private:
     juce::AudioProcessorValueTreeState& apvts;
     int radioGroupId;
-    std::unique_ptr<ColourListener> colourListener;
-    std::unique_ptr<RoutingListener> routingListener;
+    // The cells and the bar follow "noiseColour" and "noiseRouting" from any thread.
+    std::unique_ptr<ParameterWatch> colourWatch;
+    std::unique_ptr<ParameterWatch> routingWatch;
     std::unique_ptr<SliderAttachment> levelAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseStrip)

@@ -18,11 +18,6 @@ namespace
     constexpr int columnGap = 8;
 } // namespace
 
-OscCard::WaveListener::WaveListener (OscCard& owner, juce::AudioProcessorParameter& wave)
-    : ParameterWatch (wave, [&owner] { owner.refreshWaveCells(); })
-{
-}
-
 OscCard::OscCard (VantlesAudioProcessor& processor, int index)
     : apvts (processor.apvts)
     , oscIndex (index)
@@ -69,15 +64,12 @@ OscCard::OscCard (VantlesAudioProcessor& processor, int index)
     driftAttachment = panelKnob::attach (apvts, "oscDrift", *driftKnob);
 
     if (auto* wave = apvts.getParameter (prefix + "Wave"))
-        waveListener = std::make_unique<WaveListener> (*this, *wave);
+        waveWatch = std::make_unique<ParameterWatch> (*wave, [this] { refreshWaveCells(); });
 
     refreshWaveCells();
 }
 
-OscCard::~OscCard()
-{
-    waveListener.reset();
-}
+OscCard::~OscCard() = default;
 
 void OscCard::selectWave (int index)
 {

@@ -47,19 +47,11 @@ public:
     std::unique_ptr<ValueChip> driftChip;
 
 private:
-    /** Follows the oscillator's waveform from any thread: a change only raises a flag; the cells follow on the
-        message thread. */
-    class WaveListener : public ParameterWatch
-    {
-    public:
-        WaveListener (OscCard& owner, juce::AudioProcessorParameter& wave);
-    };
-
     juce::AudioProcessorValueTreeState& apvts;
     int oscIndex;
     juce::String prefix;
     int radioGroupId;
-    std::unique_ptr<WaveListener> waveListener;
+    std::unique_ptr<ParameterWatch> waveWatch; // the cells follow the waveform from any thread
     std::unique_ptr<SliderAttachment> dcwAttachment;
     std::unique_ptr<SliderAttachment> levelAttachment;
     std::unique_ptr<SliderAttachment> driftAttachment;

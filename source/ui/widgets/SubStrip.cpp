@@ -15,13 +15,12 @@ namespace
 } // namespace
 
 SubStrip::SubStrip (juce::AudioProcessorValueTreeState& state)
-    : apvts (state)
 {
     levelKnob = panelKnob::make (0, false, "LEVEL");
-    levelChip = std::make_unique<ValueChip> (apvts, "subLevel", "LVL");
+    levelChip = std::make_unique<ValueChip> (state, "subLevel", "LVL");
     addAndMakeVisible (*levelKnob);
     addAndMakeVisible (*levelChip);
-    levelAttachment = panelKnob::attach (apvts, "subLevel", *levelKnob);
+    levelAttachment = panelKnob::attach (state, "subLevel", *levelKnob);
 }
 
 SubStrip::~SubStrip() = default;

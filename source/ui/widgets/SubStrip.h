@@ -22,7 +22,6 @@ public:
     std::unique_ptr<ValueChip> levelChip;
 
 private:
-    juce::AudioProcessorValueTreeState& apvts;
     std::unique_ptr<SliderAttachment> levelAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubStrip)

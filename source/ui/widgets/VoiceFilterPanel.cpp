@@ -20,11 +20,6 @@ namespace
     constexpr int chipRowWidth = 538; // the widths above with their seven gaps
 } // namespace
 
-VoiceFilterPanel::ModelListener::ModelListener (VoiceFilterPanel& owner, juce::AudioProcessorParameter& model)
-    : ParameterWatch (model, [&owner] { owner.refreshModelCells(); })
-{
-}
-
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, VantlesAudioProcessor& processor)
     : apvts (state)
     , radioGroupId (choiceCells::nextRadioGroupId<VoiceFilterPanel>())
@@ -50,15 +45,12 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, V
         addAndMakeVisible (*chip);
 
     if (auto* model = apvts.getParameter (modelId))
-        modelListener = std::make_unique<ModelListener> (*this, *model);
+        modelWatch = std::make_unique<ParameterWatch> (*model, [this] { refreshModelCells(); });
 
     refreshModelCells();
 }
 
-VoiceFilterPanel::~VoiceFilterPanel()
-{
-    modelListener.reset();
-}
+VoiceFilterPanel::~VoiceFilterPanel() = default;
 
 std::array<ValueChip*, 8> VoiceFilterPanel::chipRow() const noexcept
 {
@@ -106,15 +98,7 @@ void VoiceFilterPanel::resized()
     cellRow.removeFromLeft (titleWidth);
     cellRow.removeFromRight (cellRowRightMargin);
 
-    for (size_t k = 0; k < modelCells.size(); ++k)
-    {
-        if (k > 0)
-            cellRow.removeFromLeft (cellGap);
-
-        auto& cell = *modelCells[k];
-        const auto slotWidth = SegCell::widthFor (cell.getButtonText());
-        cell.setBounds (panelFrame::centredIn (cellRow.removeFromLeft (slotWidth), slotWidth, cellHeight));
-    }
+    choiceCells::layOutTextCells (modelCells, cellRow, cellGap, cellHeight);
 
     content.removeFromTop (4);
     auto chipLine = content.removeFromBottom (chipHeight);

@@ -48,18 +48,11 @@ public:
     std::unique_ptr<ValueChip> releaseChip;
 
 private:
-    /** Follows "filterModel" from any thread: a change only raises a flag; the cells follow on the message thread. */
-    class ModelListener : public ParameterWatch
-    {
-    public:
-        ModelListener (VoiceFilterPanel& owner, juce::AudioProcessorParameter& model);
-    };
-
     /** The eight chips in the order of the chip row. */
     std::array<ValueChip*, 8> chipRow() const noexcept;
 
     juce::AudioProcessorValueTreeState& apvts;
-    std::unique_ptr<ModelListener> modelListener;
+    std::unique_ptr<ParameterWatch> modelWatch; // the cells follow "filterModel" from any thread
     int radioGroupId;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceFilterPanel)
