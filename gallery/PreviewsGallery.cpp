@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
 #include "PlainSettings.h"
 
 #include "processor/VantlesAudioProcessor.h"
@@ -93,11 +94,8 @@ vantles::gallery::Section section ("previews",
                                            VantlesAudioProcessor processor;
                                            setPlainValues (processor, { { "drive", 7.5f } });
                                            DriveThumbnail thumbnail (processor.apvts);
-                                           thumbnail.mouseDoubleClick (juce::MouseEvent (
-                                               juce::Desktop::getInstance().getMainMouseSource(), { 80.0f, 18.0f }, {},
-                                               juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                               &thumbnail, &thumbnail, juce::Time::getCurrentTime(), { 80.0f, 18.0f },
-                                               juce::Time::getCurrentTime(), 2, false));
+                                           thumbnail.mouseDoubleClick (
+                                               vantles::gallery::mouseAt (thumbnail, { 80.0f, 18.0f }, 2));
                                            w.write (thumbnail, "drive-inline-field", palette::card);
                                        }
 

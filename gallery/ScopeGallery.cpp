@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
 #include "PlainSettings.h"
 
 #include "processor/VantlesAudioProcessor.h"
@@ -12,6 +13,7 @@ using vantles::ui::widgets::FilterResponseStrip;
 using vantles::ui::widgets::VoiceScope;
 
 using vantles::gallery::PlainSettings;
+using vantles::gallery::pressScopeSegment;
 using vantles::gallery::setPlainValues;
 
 void tick (VoiceScope& scope, int times)
@@ -20,22 +22,12 @@ void tick (VoiceScope& scope, int times)
         scope.timerCallback();
 }
 
-// A press on a segment of the selector, as a musician makes it.
-void pressSelector (VoiceScope& scope, int segment)
-{
-    const auto x = (float) (scope.getWidth() - 16) + 8.0f - 148.0f + 24.0f + 48.0f * (float) segment;
-    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { x, 22.0f }, {},
-                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &scope, &scope,
-                                  juce::Time::getCurrentTime(), { x, 22.0f }, juce::Time::getCurrentTime(), 1, false);
-    scope.mouseDown (press);
-}
-
 void writePreview (vantles::gallery::Writer& w, const char* name, int source, PlainSettings settings)
 {
     VantlesAudioProcessor processor;
     setPlainValues (processor, settings);
     VoiceScope scope (processor);
-    pressSelector (scope, source);
+    pressScopeSegment (scope, source);
     tick (scope, 40);
     w.write (scope, name, vantles::ui::palette::card);
 }
@@ -124,7 +116,7 @@ vantles::gallery::Section section (
             VantlesAudioProcessor processor;
             VoiceScope tiny (processor);
             tiny.setSize (120, 60);
-            pressSelector (tiny, 2);
+            pressScopeSegment (tiny, 2);
             tick (tiny, 5);
             w.write (tiny, "scope-small", vantles::ui::palette::card);
         }
