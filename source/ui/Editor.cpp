@@ -284,7 +284,6 @@ void Editor::setActiveView (int view)
         browseView->grabKeyboardFocus();
 
     activeView = view;
-    settingsPanel.setBounds (settingsBounds);
     repaint();
 }
 
