@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
 #include "MenuPicture.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Palette.h"
@@ -30,15 +31,7 @@ void setPlain (VantlesAudioProcessor& processor, const juce::String& id, float v
     ParameterWatch::deliverPendingChanges();
 }
 
-juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                             juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
-                             &component, now, position, now, clicks, false);
-}
+using vantles::gallery::mouseAt;
 
 juce::String decibelText (double value)
 {

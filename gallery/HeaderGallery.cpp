@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
 
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Header.h"
@@ -18,10 +19,7 @@ void setParameter (VantlesAudioProcessor& processor, const juce::String& id, flo
 
 void press (juce::Component& target, juce::Point<float> at)
 {
-    const auto now = juce::Time::getCurrentTime();
-    target.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                        juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                        0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, at, now, 1, false));
+    target.mouseDown (vantles::gallery::mouseAt (target, at));
 }
 
 void pressName (widgets::PresetNavStrip& strip)

@@ -1,4 +1,6 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
+#include "PlainSettings.h"
 
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Palette.h"
@@ -6,7 +8,6 @@
 #include "ui/widgets/DriveThumbnail.h"
 #include "ui/widgets/LfoPreviewStrip.h"
 
-#include <initializer_list>
 #include <utility>
 
 namespace
@@ -16,21 +17,13 @@ using vantles::ui::widgets::DriveThumbnail;
 using vantles::ui::widgets::LfoPreviewStrip;
 namespace palette = vantles::ui::palette;
 
-using Settings = std::initializer_list<std::pair<const char*, float>>;
+using vantles::gallery::PlainSettings;
+using vantles::gallery::setPlainValues;
 
-void set (VantlesAudioProcessor& processor, Settings settings)
-{
-    for (const auto& [id, value] : settings)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-}
-
-void writeEnvelope (vantles::gallery::Writer& w, const juce::String& name, Settings times)
+void writeEnvelope (vantles::gallery::Writer& w, const juce::String& name, PlainSettings times)
 {
     VantlesAudioProcessor processor;
-    set (processor, times);
+    setPlainValues (processor, times);
     auto& state = processor.apvts;
     AdsrRow row (state.getParameter ("osc1DcwAttack"), state.getParameter ("osc1DcwDecay"),
                  state.getParameter ("osc1DcwSustain"), state.getParameter ("osc1DcwRelease"));
@@ -49,7 +42,7 @@ void writeDrive (vantles::gallery::Writer& w, int mode, float decibels)
 {
     static const char* const modeNames[] = { "soft", "diode", "fold" };
     VantlesAudioProcessor processor;
-    set (processor, { { "driveMode", (float) mode }, { "drive", decibels } });
+    setPlainValues (processor, { { "driveMode", (float) mode }, { "drive", decibels } });
     DriveThumbnail thumbnail (processor.apvts);
     w.write (thumbnail,
              juce::String ("drive-") + modeNames[mode] + "-" + juce::String (juce::roundToInt (decibels)) + "dB",
@@ -60,11 +53,11 @@ void writeLfo (vantles::gallery::Writer& w, int shape, bool synced)
 {
     static const char* const shapeNames[] = { "sin", "tri", "sqr", "sh" };
     VantlesAudioProcessor processor;
-    set (processor, { { "lfo1Shape", (float) shape },
-                      { "lfo1Depth", 0.8f },
-                      { "lfo1Rate", 0.7f },
-                      { "lfo1Sync", synced ? 1.0f : 0.0f },
-                      { "lfoSyncBpm", 120.0f } });
+    setPlainValues (processor, { { "lfo1Shape", (float) shape },
+                                 { "lfo1Depth", 0.8f },
+                                 { "lfo1Rate", 0.7f },
+                                 { "lfo1Sync", synced ? 1.0f : 0.0f },
+                                 { "lfoSyncBpm", 120.0f } });
     LfoPreviewStrip strip (processor.apvts);
 
     // Five seconds of scrolling.
@@ -99,13 +92,10 @@ vantles::gallery::Section section ("previews",
 
                                        {
                                            VantlesAudioProcessor processor;
-                                           set (processor, { { "drive", 7.5f } });
+                                           setPlainValues (processor, { { "drive", 7.5f } });
                                            DriveThumbnail thumbnail (processor.apvts);
-                                           thumbnail.mouseDoubleClick (juce::MouseEvent (
-                                               juce::Desktop::getInstance().getMainMouseSource(), { 80.0f, 18.0f }, {},
-                                               juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                               &thumbnail, &thumbnail, juce::Time::getCurrentTime(), { 80.0f, 18.0f },
-                                               juce::Time::getCurrentTime(), 2, false));
+                                           thumbnail.mouseDoubleClick (
+                                               vantles::gallery::mouseAt (thumbnail, { 80.0f, 18.0f }, 2));
                                            w.write (thumbnail, "drive-inline-field", palette::card);
                                        }
 
@@ -115,7 +105,7 @@ vantles::gallery::Section section ("previews",
 
                                        {
                                            VantlesAudioProcessor processor;
-                                           set (processor, { { "lfo1Depth", 0.0f } });
+                                           setPlainValues (processor, { { "lfo1Depth", 0.0f } });
                                            LfoPreviewStrip strip (processor.apvts);
                                            strip.timerCallback();
                                            w.write (strip, "lfo-depth-zero", palette::card);

@@ -1,28 +1,20 @@
 #include "Gallery.h"
+#include "GalleryMouse.h"
+#include "PlainSettings.h"
 
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Palette.h"
 #include "ui/widgets/FilterResponseStrip.h"
 #include "ui/widgets/VoiceScope.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace
 {
 using vantles::ui::widgets::FilterResponseStrip;
 using vantles::ui::widgets::VoiceScope;
 
-using Settings = std::initializer_list<std::pair<const char*, float>>;
-
-void set (VantlesAudioProcessor& processor, Settings settings)
-{
-    for (const auto& [id, value] : settings)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-}
+using vantles::gallery::PlainSettings;
+using vantles::gallery::pressScopeSegment;
+using vantles::gallery::setPlainValues;
 
 void tick (VoiceScope& scope, int times)
 {
@@ -30,36 +22,26 @@ void tick (VoiceScope& scope, int times)
         scope.timerCallback();
 }
 
-// A press on a segment of the selector, as a musician makes it.
-void pressSelector (VoiceScope& scope, int segment)
-{
-    const auto x = (float) (scope.getWidth() - 16) + 8.0f - 148.0f + 24.0f + 48.0f * (float) segment;
-    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { x, 22.0f }, {},
-                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &scope, &scope,
-                                  juce::Time::getCurrentTime(), { x, 22.0f }, juce::Time::getCurrentTime(), 1, false);
-    scope.mouseDown (press);
-}
-
-void writePreview (vantles::gallery::Writer& w, const char* name, int source, Settings settings)
+void writePreview (vantles::gallery::Writer& w, const char* name, int source, PlainSettings settings)
 {
     VantlesAudioProcessor processor;
-    set (processor, settings);
+    setPlainValues (processor, settings);
     VoiceScope scope (processor);
-    pressSelector (scope, source);
+    pressScopeSegment (scope, source);
     tick (scope, 40);
     w.write (scope, name, vantles::ui::palette::card);
 }
 
 // Plays a held note through the processor and lets the scope drain its buffer as its timer would (33 ms of audio
 // between ticks), then writes the picture.
-void writeLive (vantles::gallery::Writer& w, const char* name, int note, Settings settings)
+void writeLive (vantles::gallery::Writer& w, const char* name, int note, PlainSettings settings)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 528; // three blocks per 33 ms tick
     VantlesAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
-    set (processor, settings);
+    setPlainValues (processor, settings);
 
     VoiceScope scope (processor);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -84,14 +66,14 @@ void writeResponse (vantles::gallery::Writer& w, int model, float resonance, flo
 {
     static const char* const modelNames[] = { "moog", "tb303", "steiner", "phase" };
     VantlesAudioProcessor processor;
-    set (processor, { { "filterModel", (float) model },
-                      { "filterCutoff", 800.0f },
-                      { "filterReso", resonance },
-                      { "filterEnvAmount", envAmount },
-                      { "filterAttack", 0.02f },
-                      { "filterDecay", 0.4f },
-                      { "filterSustain", 0.5f },
-                      { "filterRelease", 0.6f } });
+    setPlainValues (processor, { { "filterModel", (float) model },
+                                 { "filterCutoff", 800.0f },
+                                 { "filterReso", resonance },
+                                 { "filterEnvAmount", envAmount },
+                                 { "filterAttack", 0.02f },
+                                 { "filterDecay", 0.4f },
+                                 { "filterSustain", 0.5f },
+                                 { "filterRelease", 0.6f } });
     FilterResponseStrip strip (processor.apvts);
     strip.timerCallback();
     w.write (strip,
@@ -134,7 +116,7 @@ vantles::gallery::Section section (
             VantlesAudioProcessor processor;
             VoiceScope tiny (processor);
             tiny.setSize (120, 60);
-            pressSelector (tiny, 2);
+            pressScopeSegment (tiny, 2);
             tick (tiny, 5);
             w.write (tiny, "scope-small", vantles::ui::palette::card);
         }
@@ -146,7 +128,8 @@ vantles::gallery::Section section (
 
         {
             VantlesAudioProcessor processor;
-            set (processor, { { "filterCutoff", 5000.0f }, { "filterEnvAmount", 48.0f }, { "filterReso", 0.3f } });
+            setPlainValues (processor,
+                            { { "filterCutoff", 5000.0f }, { "filterEnvAmount", 48.0f }, { "filterReso", 0.3f } });
             FilterResponseStrip strip (processor.apvts);
             strip.timerCallback();
             w.write (strip, "response-env-clamped", vantles::ui::palette::card);

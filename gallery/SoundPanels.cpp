@@ -1,5 +1,6 @@
 #include "SoundPanels.h"
 
+#include "GalleryMouse.h"
 #include "ui/ParameterWatch.h"
 #include "ui/widgets/AdsrRow.h"
 #include "ui/widgets/FilterResponseStrip.h"
@@ -14,10 +15,7 @@ namespace
     // A press on the scope's "MIX" segment, which builds the preview at once.
     void showMixPreview (ui::widgets::VoiceScope& scope)
     {
-        const juce::Point<float> at ((float) (scope.getWidth() - 16) + 8.0f - 148.0f + 24.0f + 96.0f, 22.0f);
-        const auto now = juce::Time::getCurrentTime();
-        scope.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0.0f, 0.0f,
-                                           0.0f, 0.0f, &scope, &scope, now, at, now, 1, false));
+        pressScopeSegment (scope, 2);
         scope.timerCallback();
     }
 

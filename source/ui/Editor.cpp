@@ -85,11 +85,7 @@ Editor::Editor (VantlesAudioProcessor& processorToEdit)
     matrixSlideOut.onClose = [this] { setActiveView (canvasViewId); };
     content.addChildComponent (settingsPanel);
     settingsPanel.onClose = [this] { setActiveView (canvasViewId); };
-    settingsPanel.onScaleChosen = [this] (float step)
-    {
-        applyScale (step);
-        settingsPanel.setCurrentScale (scale);
-    };
+    settingsPanel.onScaleChosen = [this] (float step) { applyScale (step); };
     settingsPanel.onRevealUserFolder = [this] { revealUserPresetFolder(); };
 
     settingsFile = openSettingsFile();
@@ -288,7 +284,6 @@ void Editor::setActiveView (int view)
         browseView->grabKeyboardFocus();
 
     activeView = view;
-    settingsPanel.setBounds (settingsBounds);
     repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/widgets/ParameterValues.h"
 
 namespace vantles::ui
 {
@@ -238,9 +239,7 @@ void Header::stepOctave (int delta)
     if (target == index)
         return;
 
-    octave->beginChangeGesture();
-    octave->setValueNotifyingHost (octave->convertTo0to1 ((float) target));
-    octave->endChangeGesture();
+    widgets::parameterValues::setAsGesture (*octave, octave->convertTo0to1 ((float) target));
 }
 
 void Header::resized()

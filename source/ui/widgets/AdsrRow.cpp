@@ -77,6 +77,12 @@ juce::Rectangle<int> AdsrRow::curveBand() const
     return { 0, 0, getWidth(), h };
 }
 
+int AdsrRow::curveHeightAboveKnobs() const
+{
+    // The knobs keep 93 pixels of the inner height; the line takes what is left, up to 32.
+    return std::min (std::max (getHeight() - 16, 0) - 93, 32);
+}
+
 juce::Path AdsrRow::envelopePath() const
 {
     const auto w = (float) getWidth();
@@ -101,7 +107,7 @@ juce::Path AdsrRow::envelopePath() const
     }
     else if (h >= curveAboveKnobsHeight)
     {
-        inner = (float) std::min (std::max (h - 16, 0) - 93, 32);
+        inner = (float) curveHeightAboveKnobs();
         left = 8.0f;
         top = 8.0f;
         width = std::max (w - 16.0f, 0.0f);
@@ -163,7 +169,7 @@ void AdsrRow::resized()
     if (h >= curveAboveKnobsHeight)
     {
         const auto ih = std::max (h - 16, 0);
-        const auto ch = std::min ({ ih - 93, 32, ih });
+        const auto ch = curveHeightAboveKnobs();
         const auto gap = std::min (8, ih - ch);
         y = ch + 8 + gap;
         knobHeight = ih - ch - gap;

@@ -41,6 +41,9 @@ public:
     static constexpr int curveAboveKnobsHeight = 125;
 
 private:
+    /** The line's height where it is drawn above the knobs. */
+    int curveHeightAboveKnobs() const;
+
     juce::RangedAudioParameter* attackParam = nullptr;
     juce::RangedAudioParameter* decayParam = nullptr;
     juce::RangedAudioParameter* sustainParam = nullptr;

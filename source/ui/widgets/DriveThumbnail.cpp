@@ -13,11 +13,10 @@
 
 namespace vantles::ui::widgets
 {
-DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& stateToUse)
-    : state (stateToUse)
+DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& state)
+    : driveParam (state.getParameter ("drive"))
+    , modeParam (state.getParameter ("driveMode"))
 {
-    driveParam = state.getParameter ("drive");
-    modeParam = state.getParameter ("driveMode");
 
     for (auto* parameter : { driveParam, modeParam })
         if (parameter != nullptr)

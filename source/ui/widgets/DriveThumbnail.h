@@ -44,7 +44,6 @@ private:
     float plainDrive() const;
     int shownMode() const;
 
-    juce::AudioProcessorValueTreeState& state;
     juce::RangedAudioParameter* driveParam = nullptr;
     juce::RangedAudioParameter* modeParam = nullptr;
     // Changes made on any thread only raise a flag; the repaint follows on the message thread.

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/widgets/WellFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,11 +350,7 @@ bool FilterResponseStrip::isEnvelopeCurveShown() const
 
 void FilterResponseStrip::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (palette::well);
-    g.fillRoundedRectangle (bounds, 4.0f);
-    g.setColour (palette::textMuted);
-    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
+    paintWellFrame (g, getLocalBounds(), 4.0f);
 
     if (isPlotEmpty())
         return;

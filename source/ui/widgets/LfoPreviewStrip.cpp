@@ -38,15 +38,13 @@ namespace
     }
 } // namespace
 
-LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& stateToUse)
-    : state (stateToUse)
+LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& state)
+    : rateParam (state.getParameter ("lfo1Rate"))
+    , depthParam (state.getParameter ("lfo1Depth"))
+    , shapeParam (state.getParameter ("lfo1Shape"))
+    , syncParam (state.getParameter ("lfo1Sync"))
+    , bpmParam (state.getParameter ("lfoSyncBpm"))
 {
-    rateParam = state.getParameter ("lfo1Rate");
-    depthParam = state.getParameter ("lfo1Depth");
-    shapeParam = state.getParameter ("lfo1Shape");
-    syncParam = state.getParameter ("lfo1Sync");
-    bpmParam = state.getParameter ("lfoSyncBpm");
-
     setSize (280, 70);
     startTimer (tickIntervalMs);
 }

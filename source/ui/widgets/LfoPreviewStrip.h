@@ -50,7 +50,6 @@ private:
     void endDrag();
     float depth() const;
 
-    juce::AudioProcessorValueTreeState& state;
     juce::RangedAudioParameter* rateParam = nullptr;
     juce::RangedAudioParameter* depthParam = nullptr;
     juce::RangedAudioParameter* shapeParam = nullptr;
