@@ -459,14 +459,14 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         sub.increment = c.subIncrement;
         sub.dcwAmount = c.subDcw;
         increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
-        const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Lanes {}, Lanes {} + 1.0f);
+        const auto dcwLimit = StereoPdOscillator::pitchLimit (increment);
         const auto pulseWidth = joinPairs (broadcast (c.osc1PulseWidth), broadcast (c.osc2PulseWidth));
 
         for (size_t n = static_cast<size_t> (2 * j); n < static_cast<size_t> (2 * j + 2); ++n)
         {
             const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
             const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
-            amount = minimum (pitchLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
+            amount = minimum (dcwLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
 
             record (osc1Run.phase, osc2Run.phase, n, phase);
             record (osc1Run.amount, osc2Run.amount, n, amount);
