@@ -163,8 +163,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     oversampler.initProcessing (static_cast<size_t> (capacity));
 
-    for (auto* values : { &gainPerSample, &noisePostLeft, &noisePostRight })
-        values->assign (static_cast<size_t> (capacity), 0.0f);
+    gainPerSample.assign (static_cast<size_t> (capacity), 0.0f);
+    noisePost.assign (static_cast<size_t> (capacity), Lanes {});
 
     for (auto* values : { &mixed, &subPost })
         values->assign (2 * static_cast<size_t> (capacity), Lanes {});
@@ -327,7 +327,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             --fadeInRemaining;
         }
 
-        const auto blocked = outputDcBlocker.process (stereo (left[j] + noisePostLeft[jj], right[j] + noisePostRight[jj]));
+        const auto blocked = outputDcBlocker.process (stereo (left[j], right[j]) + noisePost[jj]);
         const auto l = blocked[leftLane];
         const auto r = blocked[rightLane];
 
@@ -395,9 +395,7 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
     {
         const auto jj = static_cast<size_t> (j);
         const auto& c = controlFrames[static_cast<size_t> (start + j)];
-        const auto post = noiseDraws[3 * jj] * c.noisePost;
-        noisePostLeft[static_cast<size_t> (start + j)] = post[leftLane];
-        noisePostRight[static_cast<size_t> (start + j)] = post[rightLane];
+        noisePost[static_cast<size_t> (start + j)] = noiseDraws[3 * jj] * c.noisePost;
 
         const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
         const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
