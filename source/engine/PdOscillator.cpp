@@ -27,7 +27,6 @@ namespace
 template <typename Value>
 void BasicPdOscillator<Value>::prepare (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
     inverseSampleRate = newSampleRate > 0.0 ? 1.0f / static_cast<float> (newSampleRate) : 0.0f;
     phase = Value {};
     increment = Value {};

@@ -92,7 +92,6 @@ struct BasicPdOscillator
         return (shape * normalisationGain - corrections.afterLastRestart) - corrections.beforeThisRestart;
     }
 
-    double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     Value phase {};
     Value increment {};

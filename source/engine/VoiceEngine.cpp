@@ -126,7 +126,6 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     for (auto* osc : { &osc1, &osc2 })
         osc->prepare (oversampledRate);
 
-    sub.sampleRate = oversampledRate;
     sub.inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
     sub.phase = 0.0f;
     sub.increment = 0.0f;
