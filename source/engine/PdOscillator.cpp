@@ -27,7 +27,6 @@ namespace
 template <typename Value>
 void BasicPdOscillator<Value>::prepare (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
     inverseSampleRate = newSampleRate > 0.0 ? 1.0f / static_cast<float> (newSampleRate) : 0.0f;
     phase = Value {};
     increment = Value {};
@@ -112,9 +111,7 @@ void BasicPdOscillator<Value>::beginStep() noexcept
     // A negative frequency runs the wave backwards at the same pitch: the band-limiting and the pitch limit below
     // go by the size of the step.
     const auto envelope = std::clamp (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
-    // High notes lose their distortion so the bent phase does not alias.
-    const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Value {}, Value {} + 1.0f);
-    dcwAmount = minimum (pitchLimit, Value {} + envelope);
+    dcwAmount = minimum (pitchLimit (increment), Value {} + envelope);
 }
 
 template <typename Value>

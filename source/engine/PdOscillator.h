@@ -63,6 +63,13 @@ struct BasicPdOscillator
     /** The first part of a sample: the increment (with drift) and the DCW amount. */
     void beginStep() noexcept;
 
+    /** The most DCW amount a phase step of this size keeps: high notes lose their distortion so the bent phase does
+        not alias. */
+    static Value pitchLimit (Value step) noexcept
+    {
+        return clampLanes (1.0f - 60.0f * magnitude (step), Value {}, Value {} + 1.0f);
+    }
+
     /** The sample's waveform value at the phase before any gain (for "pwm" the band-limited pulse). */
     Value shapeAtPhase() const noexcept;
 
@@ -85,7 +92,6 @@ struct BasicPdOscillator
         return (shape * normalisationGain - corrections.afterLastRestart) - corrections.beforeThisRestart;
     }
 
-    double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     Value phase {};
     Value increment {};

@@ -37,7 +37,6 @@ struct SubOscillator
             sineOfTurnsRun (phases, values, count);
     }
 
-    double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
     float phase = 0.0f;
     float increment = 0.0f;

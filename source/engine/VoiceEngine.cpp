@@ -126,7 +126,6 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     for (auto* osc : { &osc1, &osc2 })
         osc->prepare (oversampledRate);
 
-    sub.sampleRate = oversampledRate;
     sub.inverseSampleRate = oversampledRate > 0.0 ? 1.0f / static_cast<float> (oversampledRate) : 0.0f;
     sub.phase = 0.0f;
     sub.increment = 0.0f;
@@ -163,8 +162,8 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     oversampler.initProcessing (static_cast<size_t> (capacity));
 
-    for (auto* values : { &gainPerSample, &noisePostLeft, &noisePostRight })
-        values->assign (static_cast<size_t> (capacity), 0.0f);
+    gainPerSample.assign (static_cast<size_t> (capacity), 0.0f);
+    noisePost.assign (static_cast<size_t> (capacity), Lanes {});
 
     for (auto* values : { &mixed, &subPost })
         values->assign (2 * static_cast<size_t> (capacity), Lanes {});
@@ -327,7 +326,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
             --fadeInRemaining;
         }
 
-        const auto blocked = outputDcBlocker.process (stereo (left[j] + noisePostLeft[jj], right[j] + noisePostRight[jj]));
+        const auto blocked = outputDcBlocker.process (stereo (left[j], right[j]) + noisePost[jj]);
         const auto l = blocked[leftLane];
         const auto r = blocked[rightLane];
 
@@ -395,9 +394,7 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
     {
         const auto jj = static_cast<size_t> (j);
         const auto& c = controlFrames[static_cast<size_t> (start + j)];
-        const auto post = noiseDraws[3 * jj] * c.noisePost;
-        noisePostLeft[static_cast<size_t> (start + j)] = post[leftLane];
-        noisePostRight[static_cast<size_t> (start + j)] = post[rightLane];
+        noisePost[static_cast<size_t> (start + j)] = noiseDraws[3 * jj] * c.noisePost;
 
         const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
         const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
@@ -459,14 +456,14 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         sub.increment = c.subIncrement;
         sub.dcwAmount = c.subDcw;
         increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
-        const auto pitchLimit = clampLanes (1.0f - 60.0f * magnitude (increment), Lanes {}, Lanes {} + 1.0f);
+        const auto dcwLimit = StereoPdOscillator::pitchLimit (increment);
         const auto pulseWidth = joinPairs (broadcast (c.osc1PulseWidth), broadcast (c.osc2PulseWidth));
 
         for (size_t n = static_cast<size_t> (2 * j); n < static_cast<size_t> (2 * j + 2); ++n)
         {
             const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
             const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
-            amount = minimum (pitchLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
+            amount = minimum (dcwLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
 
             record (osc1Run.phase, osc2Run.phase, n, phase);
             record (osc1Run.amount, osc2Run.amount, n, amount);

@@ -263,7 +263,8 @@ public:
     VoiceParameters voiceParameters;
 
     juce::AudioBuffer<float> workBuffer;
-    std::vector<float> gainPerSample, noisePostLeft, noisePostRight;
+    std::vector<float> gainPerSample;
+    std::vector<Lanes> noisePost; // the noise's after-filter share, per host sample
     std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
