@@ -160,10 +160,12 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     lfo.prepare (newSampleRate);
 
-    oversampler.initProcessing (static_cast<size_t> (capacity));
+    downsampler.reset();
 
     gainPerSample.assign (static_cast<size_t> (capacity), 0.0f);
-    noisePost.assign (static_cast<size_t> (capacity), Lanes {});
+
+    for (auto* values : { &noisePost, &downsampled })
+        values->assign (static_cast<size_t> (capacity), Lanes {});
 
     for (auto* values : { &mixed, &subPost })
         values->assign (2 * static_cast<size_t> (capacity), Lanes {});
@@ -172,14 +174,6 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     fadeInLength = std::max (1, static_cast<int> (newSampleRate * 0.0015 + 0.5));
     fadeInRemaining = 0;
-
-    if (workBuffer.getNumChannels() != 2 || workBuffer.getNumSamples() != capacity)
-        workBuffer.setSize (2, capacity);
-
-    // The up-sampler only ever sees silence, which leaves its filters at rest, so it runs once here to hand over
-    // its 2x buffer; the voice writes straight into that buffer and the down-sampler reads it back.
-    workBuffer.clear();
-    oversampledBlock = oversampler.processSamplesUp (juce::dsp::AudioBlock<float> (workBuffer));
 
     if (auto* rate = parameters->getParameter ("lfo1Rate"))
         lfoRateRange = rate->getNormalisableRange();
@@ -254,12 +248,6 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
     switches.monoDetune = readIndex (p.stereoMode) == 1;
     switches.autoMakeup = readRaw (autoMakeupParameter) > 0.5f;
 
-    // Every oversampled sample of the block is written below, so neither buffer needs clearing first.
-    const auto blockLength = static_cast<size_t> (numSamples);
-    juce::dsp::AudioBlock<float> hostBlock (workBuffer.getArrayOfWritePointers(), 2, 0, blockLength);
-    auto* upLeft = oversampledBlock.getChannelPointer (0);
-    auto* upRight = oversampledBlock.getChannelPointer (1);
-
     // Three passes over the block, each a loop the processor can run ahead in: the control values of every host
     // sample, then the sources into the oversampled buffers, then the drive and filter stages in place.
     smoothersAtTarget = false;
@@ -301,44 +289,47 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
                 out = processChain (c, drivePosition, drive, filter, in);
             }
 
-            out += subPost[index];
-            upLeft[index] = out[leftLane];
-            upRight[index] = out[rightLane];
+            mixed[index] = out + subPost[index];
         }
     }
 
     control = controlFrames[static_cast<size_t> (numSamples - 1)];
 
-    oversampler.processSamplesDown (hostBlock);
-
-    const auto* left = workBuffer.getReadPointer (0);
-    const auto* right = workBuffer.getReadPointer (1);
-    const auto numChannels = buffer.getNumChannels();
+    // Down to the host rate, with the noise's after-filter share, DC-blocked, at each sample's gain.
+    auto* y = downsampled.data();
+    downsampler.process (mixed.data(), y, numSamples);
 
     for (int j = 0; j < numSamples; ++j)
+        y[j] += noisePost[static_cast<size_t> (j)];
+
+    outputDcBlocker.process (y, numSamples);
+
+    // The fade-in after a silence scales the first gains.
+    const auto fading = std::min (fadeInRemaining, numSamples);
+
+    for (int j = 0; j < fading; ++j, --fadeInRemaining)
+        gainPerSample[static_cast<size_t> (j)] *= 1.0f - static_cast<float> (fadeInRemaining) / static_cast<float> (fadeInLength);
+
+    const auto numChannels = buffer.getNumChannels();
+
+    if (numChannels >= 2)
     {
-        const auto jj = static_cast<size_t> (j);
-        auto g = gainPerSample[jj];
+        auto* left = buffer.getWritePointer (0, startSample);
+        auto* right = buffer.getWritePointer (1, startSample);
 
-        if (fadeInRemaining > 0)
+        for (int j = 0; j < numSamples; ++j)
         {
-            g *= 1.0f - static_cast<float> (fadeInRemaining) / static_cast<float> (fadeInLength);
-            --fadeInRemaining;
+            const auto g = gainPerSample[static_cast<size_t> (j)];
+            left[j] += g * y[j][leftLane];
+            right[j] += g * y[j][rightLane];
         }
+    }
+    else if (numChannels == 1)
+    {
+        auto* mono = buffer.getWritePointer (0, startSample);
 
-        const auto blocked = outputDcBlocker.process (stereo (left[j], right[j]) + noisePost[jj]);
-        const auto l = blocked[leftLane];
-        const auto r = blocked[rightLane];
-
-        if (numChannels >= 2)
-        {
-            buffer.getWritePointer (0)[startSample + j] += g * l;
-            buffer.getWritePointer (1)[startSample + j] += g * r;
-        }
-        else if (numChannels == 1)
-        {
-            buffer.getWritePointer (0)[startSample + j] += (l + r) * 0.7071068f * g;
-        }
+        for (int j = 0; j < numSamples; ++j)
+            mono[j] += (y[j][leftLane] + y[j][rightLane]) * 0.7071068f * gainPerSample[static_cast<size_t> (j)];
     }
 
     buffer.setNotClear();

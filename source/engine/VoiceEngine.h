@@ -3,6 +3,7 @@
 #include "engine/DcBlocker.h"
 #include "engine/DriveStage.h"
 #include "engine/FilterStage.h"
+#include "engine/HalfBandDownsampler.h"
 #include "engine/Lfo.h"
 #include "engine/ModulationMatrix.h"
 #include "engine/NoiseSource.h"
@@ -42,7 +43,7 @@ public:
     /** Releases every envelope; the voice sounds on until the amplitude envelope is idle. */
     void allNotesOff() noexcept;
 
-    /** The oversampler's latency in host samples, truncated. */
+    /** The oversampling's latency in host samples, truncated. */
     int getLatencySamples() const noexcept;
 
     /** Sets the 31 smoothers' targets from the parameters and controller inputs, and reads the LFO's shape and
@@ -221,7 +222,9 @@ public:
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
     Lfo lfo;
+    // Asked only for the latency the plug-in has always reported; the voice down-samples with the same filter below.
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    HalfBandDownsampler downsampler;
 
     Smoothers smoothed;
 
@@ -262,10 +265,10 @@ public:
     std::array<EnvelopeParameters, 4> envelopeParameters {};
     VoiceParameters voiceParameters;
 
-    juce::AudioBuffer<float> workBuffer;
     std::vector<float> gainPerSample;
     std::vector<Lanes> noisePost; // the noise's after-filter share, per host sample
-    std::vector<Lanes> mixed, subPost; // the stages' input and the sub's after-filter share, per oversampled sample
+    std::vector<Lanes> downsampled; // the voice per host sample: down-sampled, with the noise's share, DC-blocked
+    std::vector<Lanes> mixed, subPost; // the stages' input (then output) and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
     // The sources run in chunks: stepped sample by sample, then their waveforms computed for the chunk at once.
@@ -290,7 +293,6 @@ public:
     HeldControl held;
     float appliedCutoffHz = std::numeric_limits<float>::quiet_NaN(); // the primary filters' cutoff
     LfoArguments lastLfoArguments;
-    juce::dsp::AudioBlock<float> oversampledBlock; // the oversampler's own 2x buffer
 
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;

@@ -1,0 +1,57 @@
+#include "engine/HalfBandDownsampler.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace vantles::engine
+{
+HalfBandDownsampler::HalfBandDownsampler()
+{
+    // The down filter juce::dsp::Oversampling builds for one maximum-quality 2x stage.
+    const auto design = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (0.12f * 0.5f, -75.0f);
+
+    // Each path's first-order allpasses; the delayed path starts with its unit delay.
+    jassert (design.directPath.size() == stagesPerPath && design.delayedPath.size() == stagesPerPath + 1);
+
+    for (int n = 0; n < stagesPerPath; ++n)
+    {
+        const auto direct = design.directPath.getObjectPointer (n)->coefficients[0];
+        const auto delayedPath = design.delayedPath.getObjectPointer (n + 1)->coefficients[0];
+        coefficients[static_cast<size_t> (n)] = Lanes { direct, direct, delayedPath, delayedPath };
+    }
+}
+
+void HalfBandDownsampler::reset() noexcept
+{
+    state = {};
+    delayed = Lanes {};
+}
+
+void HalfBandDownsampler::process (const Lanes* input, Lanes* output, int numSamples) noexcept
+{
+    auto s = state;
+    auto previous = delayed;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto x = joinPairs (input[2 * i], input[2 * i + 1]);
+
+        for (size_t n = 0; n < s.size(); ++n)
+        {
+            const auto alpha = coefficients[n];
+            const auto y = alpha * x + s[n];
+            s[n] = x - alpha * y;
+            x = y;
+        }
+
+        output[i] = (secondPair (previous) + firstPair (x)) * 0.5f;
+        previous = x;
+    }
+
+    // JUCE flushes the allpass memories to zero after each block, below 1e-8 (and so does this).
+    for (auto& m : s)
+        m = select ((m < -1.0e-8f) | (m > 1.0e-8f), m, Lanes {});
+
+    state = s;
+    delayed = previous;
+}
+} // namespace vantles::engine
