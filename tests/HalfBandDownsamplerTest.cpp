@@ -77,7 +77,7 @@ TEST (HalfBandDownsampler, MatchesJuceOversamplingBitForBit)
 
             juce::dsp::AudioBlock<float> hostBlock (host.getArrayOfWritePointers(), 2, 0, (size_t) count);
             reference.processSamplesDown (hostBlock);
-            downsampler.process (input.data(), output.data(), count);
+            downsampler.process (input.data(), count, [&output] (int j, Lanes y) { output[(size_t) j] = y; });
 
             for (int j = 0; j < count; ++j)
             {
@@ -98,11 +98,11 @@ TEST (HalfBandDownsampler, ResetForgetsThePast)
     HalfBandDownsampler downsampler;
     downsampler.reset();
     std::vector<Lanes> input (64, Lanes { 1.0f, -1.0f, 1.0f, -1.0f }), output (32);
-    downsampler.process (input.data(), output.data(), 32);
+    downsampler.process (input.data(), 32, [&output] (int j, Lanes y) { output[(size_t) j] = y; });
 
     downsampler.reset();
     std::fill (input.begin(), input.end(), Lanes {});
-    downsampler.process (input.data(), output.data(), 32);
+    downsampler.process (input.data(), 32, [&output] (int j, Lanes y) { output[(size_t) j] = y; });
 
     for (const auto& y : output)
         for (int lane = 0; lane < 4; ++lane)

@@ -31,23 +31,6 @@ struct BasicDcBlocker
         return y;
     }
 
-    /** Filters a run of samples in place, with the memories held in registers over the run. */
-    void process (Sample* samples, int numSamples) noexcept
-    {
-        auto x1 = lastInput, y1 = lastOutput;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            y1 = coefficient * (x - x1 + y1);
-            x1 = x;
-            samples[i] = y1;
-        }
-
-        lastInput = x1;
-        lastOutput = y1;
-    }
-
     double sampleRate = 44100.0;
     float cutoff = 10.0f;
     float coefficient = 0.995f;

@@ -26,32 +26,11 @@ void HalfBandDownsampler::reset() noexcept
     delayed = Lanes {};
 }
 
-void HalfBandDownsampler::process (const Lanes* input, Lanes* output, int numSamples) noexcept
+HalfBandDownsampler::Memories HalfBandDownsampler::flushed (Memories memories) noexcept
 {
-    auto s = state;
-    auto previous = delayed;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        auto x = joinPairs (input[2 * i], input[2 * i + 1]);
-
-        for (size_t n = 0; n < s.size(); ++n)
-        {
-            const auto alpha = coefficients[n];
-            const auto y = alpha * x + s[n];
-            s[n] = x - alpha * y;
-            x = y;
-        }
-
-        output[i] = (secondPair (previous) + firstPair (x)) * 0.5f;
-        previous = x;
-    }
-
-    // JUCE flushes the allpass memories to zero after each block, below 1e-8 (and so does this).
-    for (auto& m : s)
+    for (auto& m : memories)
         m = select ((m < -1.0e-8f) | (m > 1.0e-8f), m, Lanes {});
 
-    state = s;
-    delayed = previous;
+    return memories;
 }
 } // namespace vantles::engine

@@ -22,11 +22,42 @@ public:
     /** Clears the allpass memories and the delayed path's sample. */
     void reset() noexcept;
 
-    /** Filters 2 * numSamples oversampled pairs (the Lanes layout) into numSamples pairs at the host rate. */
-    void process (const Lanes* input, Lanes* output, int numSamples) noexcept;
+    /** Filters 2 * numSamples oversampled pairs (the Lanes layout) into numSamples pairs at the host rate, handing
+        each to use (index, pair) as it comes, so that the caller's own per-sample work runs beside the filter's
+        (with the pair in lanes 0 and 1, repeated in lanes 2 and 3). */
+    template <typename Use>
+    void process (const Lanes* input, int numSamples, Use&& use) noexcept
+    {
+        auto s = state;
+        auto previous = delayed;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = joinPairs (input[2 * i], input[2 * i + 1]);
+
+            for (size_t n = 0; n < s.size(); ++n)
+            {
+                const auto alpha = coefficients[n];
+                const auto y = alpha * x + s[n];
+                s[n] = x - alpha * y;
+                x = y;
+            }
+
+            use (i, (secondPair (previous) + firstPair (x)) * 0.5f);
+            previous = x;
+        }
+
+        state = flushed (s);
+        delayed = previous;
+    }
 
 private:
-    std::array<Lanes, stagesPerPath> coefficients {}, state {};
+    using Memories = std::array<Lanes, stagesPerPath>;
+
+    /** JUCE flushes the allpass memories to zero after each block, below 1e-8 (and so does this). */
+    static Memories flushed (Memories memories) noexcept;
+
+    Memories coefficients {}, state {};
     Lanes delayed {}; // the delayed path's last output, in lanes 2 and 3
 };
 } // namespace vantles::engine

@@ -163,9 +163,7 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
     downsampler.reset();
 
     gainPerSample.assign (static_cast<size_t> (capacity), 0.0f);
-
-    for (auto* values : { &noisePost, &downsampled })
-        values->assign (static_cast<size_t> (capacity), Lanes {});
+    noisePost.assign (static_cast<size_t> (capacity), Lanes {});
 
     for (auto* values : { &mixed, &subPost })
         values->assign (2 * static_cast<size_t> (capacity), Lanes {});
@@ -295,43 +293,37 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
     control = controlFrames[static_cast<size_t> (numSamples - 1)];
 
-    // Down to the host rate, with the noise's after-filter share, DC-blocked, at each sample's gain.
-    auto* y = downsampled.data();
-    downsampler.process (mixed.data(), y, numSamples);
-
-    for (int j = 0; j < numSamples; ++j)
-        y[j] += noisePost[static_cast<size_t> (j)];
-
-    outputDcBlocker.process (y, numSamples);
-
     // The fade-in after a silence scales the first gains.
     const auto fading = std::min (fadeInRemaining, numSamples);
 
     for (int j = 0; j < fading; ++j, --fadeInRemaining)
         gainPerSample[static_cast<size_t> (j)] *= 1.0f - static_cast<float> (fadeInRemaining) / static_cast<float> (fadeInLength);
 
+    // Down to the host rate, with the noise's after-filter share, DC-blocked, at each sample's gain. The DC blocker
+    // is copied, so that its memories stay in registers over the block.
+    auto blocker = outputDcBlocker;
     const auto numChannels = buffer.getNumChannels();
+    auto* left = numChannels >= 1 ? buffer.getWritePointer (0, startSample) : nullptr;
+    auto* right = numChannels >= 2 ? buffer.getWritePointer (1, startSample) : nullptr;
 
-    if (numChannels >= 2)
+    downsampler.process (mixed.data(), numSamples, [&] (int j, Lanes x)
     {
-        auto* left = buffer.getWritePointer (0, startSample);
-        auto* right = buffer.getWritePointer (1, startSample);
+        const auto jj = static_cast<size_t> (j);
+        const auto y = blocker.process (x + noisePost[jj]);
+        const auto g = gainPerSample[jj];
 
-        for (int j = 0; j < numSamples; ++j)
+        if (right != nullptr)
         {
-            const auto g = gainPerSample[static_cast<size_t> (j)];
-            left[j] += g * y[j][leftLane];
-            right[j] += g * y[j][rightLane];
+            left[j] += g * y[leftLane];
+            right[j] += g * y[rightLane];
         }
-    }
-    else if (numChannels == 1)
-    {
-        auto* mono = buffer.getWritePointer (0, startSample);
+        else if (left != nullptr)
+        {
+            left[j] += (y[leftLane] + y[rightLane]) * 0.7071068f * g;
+        }
+    });
 
-        for (int j = 0; j < numSamples; ++j)
-            mono[j] += (y[j][leftLane] + y[j][rightLane]) * 0.7071068f * gainPerSample[static_cast<size_t> (j)];
-    }
-
+    outputDcBlocker = blocker;
     buffer.setNotClear();
 
     for (auto* smoother : { &smoothed.filterAttack, &smoothed.filterDecay, &smoothed.filterSustain, &smoothed.filterRelease })

@@ -267,7 +267,6 @@ public:
 
     std::vector<float> gainPerSample;
     std::vector<Lanes> noisePost; // the noise's after-filter share, per host sample
-    std::vector<Lanes> downsampled; // the voice per host sample: down-sampled, with the noise's share, DC-blocked
     std::vector<Lanes> mixed, subPost; // the stages' input (then output) and the sub's after-filter share, per oversampled sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
