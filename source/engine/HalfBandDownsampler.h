@@ -28,6 +28,7 @@ public:
     template <typename Use>
     void process (const Lanes* input, int numSamples, Use&& use) noexcept
     {
+        const auto a = coefficients;
         auto s = state;
         auto previous = delayed;
 
@@ -37,9 +38,8 @@ public:
 
             for (size_t n = 0; n < s.size(); ++n)
             {
-                const auto alpha = coefficients[n];
-                const auto y = alpha * x + s[n];
-                s[n] = x - alpha * y;
+                const auto y = a[n] * x + s[n];
+                s[n] = x - a[n] * y;
                 x = y;
             }
 
