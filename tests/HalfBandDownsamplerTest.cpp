@@ -37,8 +37,10 @@ float noise (int n, juce::uint32 seed)
 
 // Past sample 6000 the noise stops, so that the filters ring down through the level their memories flush below.
 const Signal signals[] = {
-    { "noise", [] (int n) { return n < 6000 ? noise (n, 1u) : 0.0f; }, [] (int n) { return n < 6000 ? 0.3f * noise (n, 7u) : 0.0f; } },
-    { "loud square", [] (int n) { return (n / 37) % 2 == 0 ? 8.0f : -8.0f; }, [] (int n) { return (n / 50) % 2 == 0 ? -3.0f : 3.0f; } },
+    { "noise", [] (int n) { return n < 6000 ? noise (n, 1u) : 0.0f; },
+      [] (int n) { return n < 6000 ? 0.3f * noise (n, 7u) : 0.0f; } },
+    { "loud square", [] (int n) { return (n / 37) % 2 == 0 ? 8.0f : -8.0f; },
+      [] (int n) { return (n / 50) % 2 == 0 ? -3.0f : 3.0f; } },
 };
 } // namespace
 
@@ -52,7 +54,8 @@ TEST (HalfBandDownsampler, MatchesJuceOversamplingBitForBit)
         SCOPED_TRACE (signal.name);
         juce::ScopedNoDenormals noDenormals; // as the voice runs it
 
-        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                  true, false);
         reference.initProcessing (maxBlock);
         juce::AudioBuffer<float> host (2, maxBlock);
         host.clear();

@@ -7,7 +7,8 @@ namespace vantles::engine
 HalfBandDownsampler::HalfBandDownsampler()
 {
     // The down filter juce::dsp::Oversampling builds for one maximum-quality 2x stage.
-    const auto design = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (0.12f * 0.5f, -75.0f);
+    const auto design =
+        juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (0.12f * 0.5f, -75.0f);
 
     // Each path's first-order allpasses; the delayed path starts with its unit delay.
     jassert (design.directPath.size() == stagesPerPath && design.delayedPath.size() == stagesPerPath + 1);

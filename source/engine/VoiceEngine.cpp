@@ -296,8 +296,8 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
     // The fade-in after a silence scales the first gains.
     const auto fading = std::min (fadeInRemaining, numSamples);
 
-    for (int j = 0; j < fading; ++j, --fadeInRemaining)
-        gainPerSample[static_cast<size_t> (j)] *= 1.0f - static_cast<float> (fadeInRemaining) / static_cast<float> (fadeInLength);
+    for (size_t j = 0; j < static_cast<size_t> (fading); ++j, --fadeInRemaining)
+        gainPerSample[j] *= 1.0f - static_cast<float> (fadeInRemaining) / static_cast<float> (fadeInLength);
 
     // Down to the host rate, with the noise's after-filter share, DC-blocked, at each sample's gain. The DC blocker
     // is copied, so that its memories stay in registers over the block.

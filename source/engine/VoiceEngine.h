@@ -43,7 +43,7 @@ public:
     /** Releases every envelope; the voice sounds on until the amplitude envelope is idle. */
     void allNotesOff() noexcept;
 
-    /** The oversampling's latency in host samples, truncated. */
+    /** The oversampler's latency in host samples, truncated. */
     int getLatencySamples() const noexcept;
 
     /** Sets the 31 smoothers' targets from the parameters and controller inputs, and reads the LFO's shape and
@@ -267,7 +267,7 @@ public:
 
     std::vector<float> gainPerSample;
     std::vector<Lanes> noisePost; // the noise's after-filter share, per host sample
-    std::vector<Lanes> mixed, subPost; // the stages' input (then output) and the sub's after-filter share, per oversampled sample
+    std::vector<Lanes> mixed, subPost; // the stages' input (then output) and the sub's share after them, per 2x sample
     std::vector<ControlValues> controlFrames;     // one per host sample of the block
 
     // The sources run in chunks: stepped sample by sample, then their waveforms computed for the chunk at once.
