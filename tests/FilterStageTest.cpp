@@ -432,3 +432,32 @@ TEST (FilterStageTest, LaddersFollowThePlainPerSampleForm)
         EXPECT_GT (peak, 0.3f);
     }
 }
+
+TEST (FilterStageTest, DecayingStatesReachZeroWithoutPassingThroughDenormals)
+{
+    // A burst, then silence long enough for every state to decay past the smallest normal float many times over.
+    for (int model = 0; model < 4; ++model)
+    {
+        SCOPED_TRACE (modelNames[model]);
+        auto stage = makeStage (model, 20000.0f, 0.5f);
+        bool denormal = false;
+        const auto check = [&denormal] (const auto& states)
+        {
+            for (const auto value : states)
+                denormal = denormal || std::fpclassify (value) == FP_SUBNORMAL;
+        };
+
+        for (int n = 0; n < 200000; ++n)
+        {
+            stage.process (n < 100 ? 1.0f : 0.0f);
+            check (stage.moogState);
+            check (stage.tb303State);
+            check (stage.steinerState);
+            check (stage.phaseState);
+            check (std::array<float, 2> { stage.tb303HighPassState, stage.phaseLastOutput });
+        }
+
+        EXPECT_FALSE (denormal);
+        EXPECT_EQ (stage.process (0.0f), 0.0f);
+    }
+}

@@ -157,6 +157,11 @@ private:
         return fromStates + (inputWeight * inverseOnePlusG) * last.input;
     }
 
+    static Sample ladderFeedbackEstimate (const LadderStep<Sample>& last, OnePoleGains present) noexcept
+    {
+        return ladderFeedbackEstimate (last, present.G, present.inverseOnePlusG);
+    }
+
     // Four topology-preserving one-pole low-passes in series; returns the last stage's output.
     static Sample runLadder (std::array<Sample, 4>& s, LadderStep<Sample>& last, float G, Sample u) noexcept
     {
@@ -175,9 +180,8 @@ private:
 
     Sample processMoog (Sample x) noexcept
     {
-        // Without resonance the feedback term is exactly zero, and its tanh need not be taken.
-        const auto s = ladderFeedbackEstimate (moogLastStep, moogOnePole.G, moogOnePole.inverseOnePlusG);
-        const auto feedback = moogK != 0.0f ? fastTanh (s) : Sample {};
+        // Without resonance the feedback term is exactly zero, and neither its point nor its tanh need be taken.
+        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogLastStep, moogOnePole)) : Sample {};
         // The input gain makes up part of the passband level that the feedback takes away.
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
         return runLadder (moogState, moogLastStep, moogOnePole.G, u);
@@ -185,11 +189,17 @@ private:
 
     Sample processTb303 (Sample x) noexcept
     {
-        const auto s = ladderFeedbackEstimate (tb303LastStep, tb303OnePole.G, tb303OnePole.inverseOnePlusG);
-        // Negative excursions saturate later, which makes the resonance asymmetric.
-        const auto positive = s >= 0.0f;
-        const auto t = tb303K != 0.0f ? fastTanh (select (positive, s, s / 0.85f)) : Sample {};
-        const auto feedback = select (positive, t, 0.85f * t);
+        Sample feedback {};
+
+        if (tb303K != 0.0f)
+        {
+            // Negative excursions saturate later, which makes the resonance asymmetric.
+            const auto s = ladderFeedbackEstimate (tb303LastStep, tb303OnePole);
+            const auto positive = s >= 0.0f;
+            const auto t = fastTanh (select (positive, s, s / 0.85f));
+            feedback = select (positive, t, 0.85f * t);
+        }
+
         const auto y4 = runLadder (tb303State, tb303LastStep, tb303OnePole.G, x - tb303K * feedback);
 
         tb303HighPassState = flushTiny (tb303HighPassState + (y4 - tb303HighPassState) * tb303HighPassCoefficient);
@@ -198,9 +208,9 @@ private:
 
     Sample processSteiner (Sample x) noexcept
     {
-        // The fourth state, through the same linear form.
-        const auto s4 = ladderFeedbackEstimate (steinerLastStep, 0.0f, 1.0f);
-        const auto u = x - (steinerK != 0.0f ? steinerK * fastTanh (s4) : Sample {});
+        // The fourth state alone, through the same linear form.
+        const auto u = x - (steinerK != 0.0f ? steinerK * fastTanh (ladderFeedbackEstimate (steinerLastStep, 0.0f, 1.0f))
+                                             : Sample {});
         return 0.85f * runLadder (steinerState, steinerLastStep, steinerOnePoleG, u);
     }
 
