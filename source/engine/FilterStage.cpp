@@ -61,12 +61,9 @@ void BasicFilterStage<Sample>::prepare (double sampleRate) noexcept
 {
     moogSampleRate = tb303SampleRate = steinerSampleRate = phaseSampleRate = sampleRate;
     moogState = {};
-    moogLastStep = {};
     tb303State = {};
-    tb303LastStep = {};
     tb303HighPassState = Sample {};
     steinerState = {};
-    steinerLastStep = {};
     phaseLastOutput = Sample {};
     phaseState = {};
     crossfadeLength = fadeLengthSamples (sampleRate);

@@ -24,16 +24,6 @@ struct OnePoleGains
     float inverseOnePlusG = 1.0f;
 };
 
-/** What a ladder's next feedback estimate needs of the sample it last ran: its states before that sample, its input
-    and its one-pole gain G. */
-template <typename Sample>
-struct LadderStep
-{
-    std::array<Sample, 4> stateBefore {};
-    Sample input {};
-    float G = 0.0f;
-};
-
 /** The resonant filter stage with its four models "moog", "tb303", "steiner" and "phase". Every model keeps its own
     rate and state, which persist while another model is selected; a model change fades with an equal-power crossfade.
     It filters one signal (float) or a left/right pair in lanes (Lanes), which share the settings. */
@@ -94,14 +84,12 @@ struct BasicFilterStage
     float moogK = 0.0f;
     OnePoleGains moogOnePole;
     std::array<Sample, 4> moogState {};
-    LadderStep<Sample> moogLastStep;
 
     double tb303SampleRate = 44100.0;
     float tb303G = 0.0f;
     float tb303K = 0.0f;
     OnePoleGains tb303OnePole;
     std::array<Sample, 4> tb303State {};
-    LadderStep<Sample> tb303LastStep;
     Sample tb303HighPassState {};
     float tb303HighPassCoefficient = 0.0f;
 
@@ -110,7 +98,6 @@ struct BasicFilterStage
     float steinerK = 0.0f;
     float steinerOnePoleG = 0.0f;
     std::array<Sample, 4> steinerState {};
-    LadderStep<Sample> steinerLastStep;
 
     double phaseSampleRate = 44100.0;
     float phaseCutoff = 1000.0f;
@@ -129,44 +116,16 @@ private:
         return select (magnitude (value) < 1.0e-20f, Sample {}, value);
     }
 
-    /* The ladder's feedback point (W^3 s1 + W^2 s2 + W s3 + s4) / (1 + g) over its present states, for weights W and
-       1 / (1 + g) of the present cutoff (W = 0 and 1 give the last state alone). The states came from the last
-       sample's run, which is linear in its input u: each stage with state s and input x gives y = G x + (1 - G) s
-       and leaves 2 y - s. So the estimate is a weighted sum of the states before that run plus a multiple of u, and
-       the feedback loop waits on one multiply-add after u rather than on four stages in series. */
-    static Sample ladderFeedbackEstimate (const LadderStep<Sample>& last, float W, float inverseOnePlusG) noexcept
+    // The ladder's feedback point without the input's instantaneous share: (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g).
+    static Sample ladderFeedbackEstimate (const std::array<Sample, 4>& s, OnePoleGains gains) noexcept
     {
-        const auto G = last.G;
-        const auto twiceOneMinusG = 2.0f - 2.0f * G;
-        std::array<float, 4> stateWeights;
-        auto weight = 1.0f - 2.0f * G; // of the last stage's state, through that stage alone
-        auto powerOfG = 1.0f;
-        auto inputWeight = 0.0f;
-
-        for (int i = 3; i >= 0; --i)
-        {
-            stateWeights[static_cast<std::size_t> (i)] = weight * inverseOnePlusG;
-            powerOfG *= G;
-            inputWeight = inputWeight * W + 2.0f * powerOfG;
-            weight = weight * W + twiceOneMinusG * powerOfG;
-        }
-
-        const auto& s = last.stateBefore;
-        const auto fromStates = (stateWeights[0] * s[0] + stateWeights[1] * s[1])
-                              + (stateWeights[2] * s[2] + stateWeights[3] * s[3]);
-        return fromStates + (inputWeight * inverseOnePlusG) * last.input;
-    }
-
-    static Sample ladderFeedbackEstimate (const LadderStep<Sample>& last, OnePoleGains present) noexcept
-    {
-        return ladderFeedbackEstimate (last, present.G, present.inverseOnePlusG);
+        const auto G = gains.G;
+        return (((G * s[0] + s[1]) * G + s[2]) * G + s[3]) * gains.inverseOnePlusG;
     }
 
     // Four topology-preserving one-pole low-passes in series; returns the last stage's output.
-    static Sample runLadder (std::array<Sample, 4>& s, LadderStep<Sample>& last, float G, Sample u) noexcept
+    static Sample runLadder (std::array<Sample, 4>& s, float G, Sample u) noexcept
     {
-        last = { s, u, G };
-
         for (auto& state : s)
         {
             const auto v = (u - state) * G;
@@ -180,27 +139,21 @@ private:
 
     Sample processMoog (Sample x) noexcept
     {
-        // Without resonance the feedback term is exactly zero, and neither its point nor its tanh need be taken.
-        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogLastStep, moogOnePole)) : Sample {};
+        // Without resonance the feedback term is exactly zero, and its tanh need not be taken.
+        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogState, moogOnePole)) : Sample {};
         // The input gain makes up part of the passband level that the feedback takes away.
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
-        return runLadder (moogState, moogLastStep, moogOnePole.G, u);
+        return runLadder (moogState, moogOnePole.G, u);
     }
 
     Sample processTb303 (Sample x) noexcept
     {
-        Sample feedback {};
-
-        if (tb303K != 0.0f)
-        {
-            // Negative excursions saturate later, which makes the resonance asymmetric.
-            const auto s = ladderFeedbackEstimate (tb303LastStep, tb303OnePole);
-            const auto positive = s >= 0.0f;
-            const auto t = fastTanh (select (positive, s, s / 0.85f));
-            feedback = select (positive, t, 0.85f * t);
-        }
-
-        const auto y4 = runLadder (tb303State, tb303LastStep, tb303OnePole.G, x - tb303K * feedback);
+        const auto s = ladderFeedbackEstimate (tb303State, tb303OnePole);
+        // Negative excursions saturate later, which makes the resonance asymmetric.
+        const auto positive = s >= 0.0f;
+        const auto t = tb303K != 0.0f ? fastTanh (select (positive, s, s / 0.85f)) : Sample {};
+        const auto feedback = select (positive, t, 0.85f * t);
+        const auto y4 = runLadder (tb303State, tb303OnePole.G, x - tb303K * feedback);
 
         tb303HighPassState = flushTiny (tb303HighPassState + (y4 - tb303HighPassState) * tb303HighPassCoefficient);
         return (y4 - 0.6f * tb303HighPassState) * 0.95f;
@@ -208,10 +161,8 @@ private:
 
     Sample processSteiner (Sample x) noexcept
     {
-        // The fourth state alone, through the same linear form.
-        const auto u = x - (steinerK != 0.0f ? steinerK * fastTanh (ladderFeedbackEstimate (steinerLastStep, 0.0f, 1.0f))
-                                             : Sample {});
-        return 0.85f * runLadder (steinerState, steinerLastStep, steinerOnePoleG, u);
+        const auto u = x - (steinerK != 0.0f ? steinerK * fastTanh (steinerState[3]) : Sample {});
+        return 0.85f * runLadder (steinerState, steinerOnePoleG, u);
     }
 
     Sample processPhase (Sample x) noexcept
