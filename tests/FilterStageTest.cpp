@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -420,8 +421,7 @@ TEST (FilterStageTest, LaddersFollowThePlainPerSampleForm)
             const float g[] = { stage.moogG, stage.tb303G, stage.steinerG };
             const auto x = 0.8f * std::sin (0.02f * static_cast<float> (n)) + (n % 1000 == 0 ? 2.0f : 0.0f);
             const auto expected = plain.process (model, x, g[model], k[model]);
-            // The stage's output after its own output stage (tb303's high-pass, steiner's 0.85) is compared through
-            // the last ladder state, which both forms leave.
+            // The stage's own output passes tb303's high-pass or steiner's 0.85, so the fourth states are compared.
             stage.process (x);
             const float* states[] = { stage.moogState.data(), stage.tb303State.data(), stage.steinerState.data() };
             largest = std::max (largest, std::abs (states[model][3] - plain.state[3]));
