@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -368,5 +369,95 @@ TEST (FilterStageTest, AStereoStageFiltersEachSideAsASingleStageWould)
             ASSERT_EQ (out[vantles::engine::leftLane], left.process (x)) << "sample " << n;
             ASSERT_EQ (out[vantles::engine::rightLane], right.process (y)) << "sample " << n;
         }
+    }
+}
+
+TEST (FilterStageTest, LaddersFollowThePlainPerSampleForm)
+{
+    // The plain form of each ladder, its feedback point taken from the present states, against the stage at high
+    // resonance while the cutoff moves every other sample; only the rounding of the feedback point may differ.
+    struct PlainLadder
+    {
+        float process (int model, float x, float g, float k)
+        {
+            const auto G = g / (1.0f + g);
+            const auto s = (G * G * G * state[0] + G * G * state[1] + G * state[2] + state[3]) / (1.0f + g);
+            float u = x;
+
+            if (model == 0)
+                u = (1.0f + 0.5f * k) * x - k * vantles::engine::fastTanh (s);
+            else if (model == 1)
+                u = x - k * (s >= 0.0f ? vantles::engine::fastTanh (s) : 0.85f * vantles::engine::fastTanh (s / 0.85f));
+            else
+                u = x - k * vantles::engine::fastTanh (state[3]);
+
+            for (auto& stateValue : state)
+            {
+                const auto v = (u - stateValue) * G;
+                const auto y = v + stateValue;
+                stateValue = y + v;
+                u = y;
+            }
+
+            return u;
+        }
+
+        float state[4] {};
+    };
+
+    for (int model = 0; model < 3; ++model)
+    {
+        SCOPED_TRACE (modelNames[model]);
+        auto stage = makeStage (model, 500.0f, 0.9f);
+        PlainLadder plain;
+        const float k[] = { stage.moogK, stage.tb303K, stage.steinerK };
+        float largest = 0.0f, peak = 0.0f;
+
+        for (int n = 0; n < 20000; ++n)
+        {
+            if (n % 2 == 0)
+                stage.setCutoff (300.0f + 3000.0f * static_cast<float> (n % 4000) / 4000.0f);
+
+            const float g[] = { stage.moogG, stage.tb303G, stage.steinerG };
+            const auto x = 0.8f * std::sin (0.02f * static_cast<float> (n)) + (n % 1000 == 0 ? 2.0f : 0.0f);
+            const auto expected = plain.process (model, x, g[model], k[model]);
+            // The stage's own output passes tb303's high-pass or steiner's 0.85, so the fourth states are compared.
+            stage.process (x);
+            const float* states[] = { stage.moogState.data(), stage.tb303State.data(), stage.steinerState.data() };
+            largest = std::max (largest, std::abs (states[model][3] - plain.state[3]));
+            peak = std::max (peak, std::abs (expected));
+        }
+
+        EXPECT_LT (largest, 1.0e-5f);
+        EXPECT_GT (peak, 0.3f);
+    }
+}
+
+TEST (FilterStageTest, DecayingStatesReachZeroWithoutPassingThroughDenormals)
+{
+    // A burst, then silence long enough for every state to decay past the smallest normal float many times over.
+    for (int model = 0; model < 4; ++model)
+    {
+        SCOPED_TRACE (modelNames[model]);
+        auto stage = makeStage (model, 20000.0f, 0.5f);
+        bool denormal = false;
+        const auto check = [&denormal] (const auto& states)
+        {
+            for (const auto value : states)
+                denormal = denormal || std::fpclassify (value) == FP_SUBNORMAL;
+        };
+
+        for (int n = 0; n < 200000; ++n)
+        {
+            stage.process (n < 100 ? 1.0f : 0.0f);
+            check (stage.moogState);
+            check (stage.tb303State);
+            check (stage.steinerState);
+            check (stage.phaseState);
+            check (std::array<float, 2> { stage.tb303HighPassState, stage.phaseLastOutput });
+        }
+
+        EXPECT_FALSE (denormal);
+        EXPECT_EQ (stage.process (0.0f), 0.0f);
     }
 }
