@@ -416,7 +416,8 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
     using Settings = std::vector<std::pair<const char*, float>>;
 
     const std::pair<const char*, Settings> cases[] = {
-        { "saw sweeping its DCW", { { "osc1DcwDepth", 1.0f }, { "osc1DcwDecay", 0.05f }, { "osc2Wave", 5.0f }, { "osc2Detune", 30.0f } } },
+        { "saw sweeping its DCW", { { "osc1DcwDepth", 1.0f }, { "osc1DcwDecay", 0.05f }, { "osc2Wave", 5.0f }, { "osc2Detune", 30.0f },
+                                    { "osc2DcwDepth", 0.8f }, { "osc2DcwDecay", 0.08f } } },
         { "pwm swept by the LFO", { { "osc1Wave", 8.0f }, { "osc2Wave", 8.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 21.0f },
                                     { "mod3Amount", 1.0f }, { "lfo1Rate", 20.0f }, { "lfo1Depth", 1.0f }, { "stereoMode", 0.0f } } },
         { "bent by the pitch", { { "osc1Wave", 1.0f }, { "osc2Wave", 7.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 7.0f },

@@ -172,33 +172,6 @@ void BasicPdOscillator<Value>::advance (Value newPhase) noexcept
     stepPhaseTo (newPhase, increment, phase, wrapped, wrapFraction);
 }
 
-template <typename Value>
-void BasicPdOscillator<Value>::stepPhaseTo (Value newPhase, Value step, Value& stepped, Mask& hasWrapped,
-                                            Value& fractionBeforeWrap) noexcept
-{
-    const Mask above = newPhase >= 1.0f;
-    const Mask outside = above | (newPhase < 0.0f);
-
-    // Either way round the cycle, the phase stays within 0..1.
-    if (anyOf (outside))
-    {
-        const auto edge = select (above, Value {} + 1.0f, Value {});
-        const auto fraction = clampLanes (1.0f - (newPhase - edge) / step, Value {}, Value {} + 1.0f);
-        fractionBeforeWrap = select (outside & (step != 0.0f), fraction, Value {});
-        const auto wrappedPhase = newPhase - floorLanes (newPhase);
-
-        // Just below zero, the sum rounds up to a whole cycle.
-        stepped = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), newPhase);
-        hasWrapped = outside;
-    }
-    else
-    {
-        stepped = newPhase;
-        hasWrapped = Mask {};
-        fractionBeforeWrap = Value {};
-    }
-}
-
 template struct BasicPdOscillator<float>;
 template struct BasicPdOscillator<Lanes>;
 } // namespace vantles::engine

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace vantles::engine
@@ -444,12 +443,6 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
     auto wrapped = joinMasks (osc1.wrapped, osc2.wrapped);
     auto wrapFraction = joinPairs (osc1.wrapFraction, osc2.wrapFraction);
 
-    const auto record = [] (PdOscillatorRun::Values& first, PdOscillatorRun::Values& second, size_t n, Lanes v)
-    {
-        std::memcpy (&first[2 * n], &v[0], 2 * sizeof (float));
-        std::memcpy (&second[2 * n], &v[2], 2 * sizeof (float));
-    };
-
     for (int j = 0; j < numSamples; ++j)
     {
         const auto& c = controlFrames[static_cast<size_t> (start + j)];
@@ -457,21 +450,30 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         sub.dcwAmount = c.subDcw;
         increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
         const auto dcwLimit = StereoPdOscillator::pitchLimit (increment);
-        const auto pulseWidth = joinPairs (broadcast (c.osc1PulseWidth), broadcast (c.osc2PulseWidth));
+        Lanes phases[2], amounts[2];
 
-        for (size_t n = static_cast<size_t> (2 * j); n < static_cast<size_t> (2 * j + 2); ++n)
+        for (size_t k = 0; k < 2; ++k)
         {
+            const auto n = static_cast<size_t> (2 * j) + k;
             const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
             const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
             amount = minimum (dcwLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
-
-            record (osc1Run.phase, osc2Run.phase, n, phase);
-            record (osc1Run.amount, osc2Run.amount, n, amount);
-            record (osc1Run.increment, osc2Run.increment, n, increment);
-            record (osc1Run.pulseWidth, osc2Run.pulseWidth, n, pulseWidth);
+            phases[k] = phase;
+            amounts[k] = amount;
             StereoPdOscillator::stepPhaseTo (phase + increment, increment, phase, wrapped, wrapFraction);
             sub.stepInto (subRun.phase[n], subRun.amount[n]);
         }
+
+        // The host sample's two steps of each pair, side by side as the runs hold them.
+        const auto at = static_cast<size_t> (4 * j);
+        storeLanes (&osc1Run.phase[at], joinPairs (phases[0], phases[1]));
+        storeLanes (&osc2Run.phase[at], joinSecondPairs (phases[0], phases[1]));
+        storeLanes (&osc1Run.amount[at], joinPairs (amounts[0], amounts[1]));
+        storeLanes (&osc2Run.amount[at], joinSecondPairs (amounts[0], amounts[1]));
+        storeLanes (&osc1Run.increment[at], firstPair (increment));
+        storeLanes (&osc2Run.increment[at], secondPair (increment));
+        storeLanes (&osc1Run.pulseWidth[at], broadcast (c.osc1PulseWidth));
+        storeLanes (&osc2Run.pulseWidth[at], broadcast (c.osc2PulseWidth));
     }
 
     for (auto* run : { &osc1Run, &osc2Run })
