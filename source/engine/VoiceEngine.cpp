@@ -388,7 +388,14 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
     osc2.valuesOf (osc2Run, 2 * numSamples);
     sub.valuesOf (subRun.phase.data(), subRun.amount.data(), subRun.value.data(), 2 * numSamples);
 
-    // Both oversampled samples of a host sample side by side: left and right of the first, then of the second.
+    // Both oversampled samples of a host sample side by side: left and right of the first, then of the second. On
+    // copies, the DC blocker's memories and the fade's count stay in registers through the loop.
+    auto dcBlocker = mixDcBlocker;
+    auto fadeRemaining = routingFadeRemaining;
+    const auto ring = switches.ring;
+    const auto [routedU, routedT] = subWeights (subRouting);
+    const auto [previousU, previousT] = subWeights (previousSubRouting);
+
     for (int j = 0; j < numSamples; ++j)
     {
         const auto jj = static_cast<size_t> (j);
@@ -398,21 +405,19 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
         const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
         const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
         const auto o2 = loadLanes<Lanes> (&osc2Run.value[4 * jj]);
-        const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+        const auto m = n * c.noisePre + (ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
 
         for (int k = 0; k < 2; ++k)
         {
-            const auto d = mixDcBlocker.process (k == 0 ? firstPair (m) : secondPair (m));
+            const auto d = dcBlocker.process (k == 0 ? firstPair (m) : secondPair (m));
             const auto s = broadcast (subRun.value[2 * jj + static_cast<size_t> (k)] * c.subGain);
+            auto u = routedU, t = routedT;
 
-            auto [u, t] = subWeights (subRouting);
-
-            if (routingFadeRemaining > 0)
+            if (fadeRemaining > 0)
             {
-                const auto fade = equalPowerFadeGains (routingFadeRemaining--, routingFadeLength);
-                const auto [oldU, oldT] = subWeights (previousSubRouting);
-                u = fade.previous * oldU + fade.current * u;
-                t = fade.previous * oldT + fade.current * t;
+                const auto fade = equalPowerFadeGains (fadeRemaining--, routingFadeLength);
+                u = fade.previous * previousU + fade.current * u;
+                t = fade.previous * previousT + fade.current * t;
             }
 
             const auto index = static_cast<size_t> (2 * (start + j) + k);
@@ -420,6 +425,9 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
             subPost[index] = t * s;
         }
     }
+
+    mixDcBlocker = dcBlocker;
+    routingFadeRemaining = fadeRemaining;
 }
 
 bool VoiceEngine::oscillatorsStepAlone (int start, int numSamples) const noexcept
