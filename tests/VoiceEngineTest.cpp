@@ -425,6 +425,7 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
                                  { "osc2DetuneHz", 20.0f } } },
         { "drifting", { { "oscDrift", 1.0f }, { "osc2Wave", 3.0f } } },
         { "synced", { { "syncOsc2", 1.0f }, { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
+        { "synced from the 20th block on", { { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
     };
 
     for (const auto& [name, settings] : cases)
@@ -441,6 +442,14 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
 
         for (int block = 0; block < 40; ++block)
         {
+            // Blocks stepping both pairs together, then blocks with sync corrections (the sync switch is taken
+            // at the next note, here a legato one).
+            if (block == 20 && std::string (name).rfind ("synced from", 0) == 0)
+            {
+                rig.set ("syncOsc2", 1.0f);
+                e.noteOn (45, 1.0f, true);
+            }
+
             StereoPdOscillator first = e.osc1, second = e.osc2;
             first.syncPartner = &second;
             second.syncPartner = &first;

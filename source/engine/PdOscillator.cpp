@@ -75,6 +75,7 @@ void BasicPdOscillator<Value>::stepInto (PdOscillatorRun& run, int n) noexcept
     const auto corrections = stepPhase();
     record (run.afterLastRestart, corrections.afterLastRestart);
     record (run.beforeThisRestart, corrections.beforeThisRestart);
+    run.corrected = true;
 }
 
 template <typename Value>
@@ -88,9 +89,13 @@ void BasicPdOscillator<Value>::valuesOf (PdOscillatorRun& run, int count) const 
     else
         pdWaveformRun (wave, run.phase.data(), run.amount.data(), resonance, run.value.data(), length);
 
-    // As finishStep makes the output of the shape.
-    for (size_t i = 0; i < static_cast<size_t> (length); ++i)
-        run.value[i] = (run.value[i] * normalisationGain - run.afterLastRestart[i]) - run.beforeThisRestart[i];
+    // As finishStep makes the output of the shape; subtracting corrections that are zero changes nothing.
+    if (run.corrected)
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+            run.value[i] = (run.value[i] * normalisationGain - run.afterLastRestart[i]) - run.beforeThisRestart[i];
+    else
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+            run.value[i] *= normalisationGain;
 }
 
 template <typename Value>

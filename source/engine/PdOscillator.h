@@ -20,6 +20,10 @@ struct PdOscillatorRun
 
     using Values = std::array<float, 2 * capacity>;
     Values phase {}, amount {}, increment {}, pulseWidth {}, afterLastRestart {}, beforeThisRestart {}, value {};
+
+    /** Whether afterLastRestart and beforeThisRestart hold the samples' sync corrections; where not, they are all
+        zero and left unwritten (samples stepped without sync). */
+    bool corrected = true;
 };
 
 /** One phase-distortion oscillator with its own DCW envelope, random pitch drift, band-limited pulse and hard sync.

@@ -484,12 +484,8 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         storeLanes (&osc2Run.pulseWidth[at], broadcast (c.osc2PulseWidth));
     }
 
-    for (auto* run : { &osc1Run, &osc2Run })
-    {
-        std::fill_n (run->afterLastRestart.begin(), 4 * numSamples, 0.0f);
-        std::fill_n (run->beforeThisRestart.begin(), 4 * numSamples, 0.0f);
-    }
-
+    osc1Run.corrected = false;
+    osc2Run.corrected = false;
     applySourceControl (controlFrames[static_cast<size_t> (start + numSamples - 1)]);
     osc1.phase = firstPair (phase);
     osc2.phase = secondPair (phase);
