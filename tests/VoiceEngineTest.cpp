@@ -424,14 +424,17 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
                                  { "mod3Amount", 0.5f }, { "lfo1Rate", 3.0f }, { "lfo1Depth", 1.0f }, { "detuneMode", 1.0f },
                                  { "osc2DetuneHz", 20.0f } } },
         { "drifting", { { "oscDrift", 1.0f }, { "osc2Wave", 3.0f } } },
+        { "detuned apart", { { "osc2Wave", 6.0f }, { "osc2Detune", 12.0f }, { "stereoMode", 0.0f } } },
         { "synced", { { "syncOsc2", 1.0f }, { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
         { "synced from the 20th block on", { { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
     };
 
+    // Blocks of several chunks, and blocks of one chunk, so that every chunk's runs are compared.
+    for (const auto blockSize : { 256, VoiceEngine::sourceChunkLength })
     for (const auto& [name, settings] : cases)
     {
-        SCOPED_TRACE (name);
-        EngineRig rig;
+        SCOPED_TRACE (std::string (name) + ", blocks of " + std::to_string (blockSize));
+        EngineRig rig (48000.0, blockSize);
 
         for (const auto& [id, value] : settings)
             rig.set (id, value);

@@ -87,7 +87,8 @@ struct BasicNoiseSource
 private:
     // The pink filter: sections 0 to 5 are one-poles, b = pole * b + gain * w; section 6 holds the last draw.
     static constexpr std::array<float, 6> pinkPoles { 0.99886f, 0.99332f, 0.969f, 0.8665f, 0.55f, -0.7616f };
-    static constexpr std::array<float, 6> pinkGains { 0.0555179f, 0.0750759f, 0.153852f, 0.3104856f, 0.5329522f, -0.016898f };
+    static constexpr std::array<float, 6> pinkGains { 0.0555179f, 0.0750759f, 0.153852f,
+                                                      0.3104856f, 0.5329522f, -0.016898f };
     static constexpr float pinkDelayGain = 0.115926f, pinkDirectGain = 0.5362f, pinkOutputGain = 0.11f;
 
     /** Whether lanes 2 and 3 repeat the pair in lanes 0 and 1 in the generator and the pink filter. */

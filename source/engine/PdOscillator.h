@@ -24,6 +24,9 @@ struct PdOscillatorRun
     /** Whether afterLastRestart and beforeThisRestart hold the samples' sync corrections; where not, they are all
         zero and left unwritten (samples stepped without sync). */
     bool corrected = true;
+
+    /** Whether the two sides of every sample read the same bits, so that they have the same value. */
+    bool sidesAlike = false;
 };
 
 /** One phase-distortion oscillator with its own DCW envelope, random pitch drift, band-limited pulse and hard sync.
@@ -118,6 +121,9 @@ struct BasicPdOscillator
 
 private:
     Value drawDrift() noexcept;
+    /** The waveform's shapes of `length` samples from their phases, DCW amounts, increments and pulse widths. */
+    void shapesOf (const float* phases, const float* amounts, const float* increments, const float* widths, float* shapes,
+                   int length) const noexcept;
     Value unscaledShapeAt (Value phaseToRead) const noexcept;
     /** Restarts the cycle at `fraction` of this step where `restart` holds and returns what this sample's output
         loses to the band-limiting of the jump. The other sides take their usual step. */

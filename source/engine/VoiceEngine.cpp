@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vantles::engine
@@ -451,6 +452,16 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
     auto wrapped = joinMasks (osc1.wrapped, osc2.wrapped);
     auto wrapFraction = joinPairs (osc1.wrapFraction, osc2.wrapFraction);
 
+    // A pair's sides that start at the same phase and step by the same increments stay alike through the chunk.
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+    osc1Run.corrected = false;
+    osc2Run.corrected = false;
+    osc1Run.sidesAlike = sameBits (osc1.phase[leftLane], osc1.phase[rightLane]);
+    osc2Run.sidesAlike = sameBits (osc2.phase[leftLane], osc2.phase[rightLane])
+                         && std::all_of (frames, frames + numSamples, [&] (const ControlValues& c)
+                                         { return sameBits (c.osc2LeftFrequency, c.osc2RightFrequency); });
+
     for (int j = 0; j < numSamples; ++j)
     {
         const auto& c = controlFrames[static_cast<size_t> (start + j)];
@@ -484,8 +495,6 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         storeLanes (&osc2Run.pulseWidth[at], broadcast (c.osc2PulseWidth));
     }
 
-    osc1Run.corrected = false;
-    osc2Run.corrected = false;
     applySourceControl (controlFrames[static_cast<size_t> (start + numSamples - 1)]);
     osc1.phase = firstPair (phase);
     osc2.phase = secondPair (phase);
