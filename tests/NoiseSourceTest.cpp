@@ -254,7 +254,8 @@ TEST (NoiseSourceTest, DrawsInRunsAreTheDrawsInTurn)
 {
     // A pair whose lanes 2 and 3 repeat lanes 0 and 1, as the voice's, and one with four sources of its own; runs
     // of several lengths one after another, so that each starts from the filter state the last one left.
-    const vantles::engine::NoiseStateLanes pair { NoiseSource::leftSeed, NoiseSource::rightSeed, NoiseSource::leftSeed, NoiseSource::rightSeed };
+    const vantles::engine::NoiseStateLanes pair { NoiseSource::leftSeed, NoiseSource::rightSeed, NoiseSource::leftSeed,
+                                                  NoiseSource::rightSeed };
     const vantles::engine::NoiseStateLanes four { 1u, 0x80000000u, NoiseSource::leftSeed, NoiseSource::rightSeed };
 
     for (int colour = 0; colour < 3; ++colour)
@@ -282,7 +283,8 @@ TEST (NoiseSourceTest, DrawsInRunsAreTheDrawsInTurn)
                     const auto expected = inTurn.nextSample();
 
                     for (int lane = 0; lane < 4; ++lane)
-                        ASSERT_EQ (run[static_cast<size_t> (i)][lane], expected[lane]) << "draw " << n << ", lane " << lane;
+                        ASSERT_EQ (run[static_cast<size_t> (i)][lane], expected[lane])
+                            << "draw " << n << ", lane " << lane;
                 }
 
                 for (size_t k = 0; k < inTurn.pink.size(); ++k)

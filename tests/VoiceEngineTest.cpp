@@ -431,72 +431,74 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
 
     // Blocks of several chunks, and blocks of one chunk, so that every chunk's runs are compared.
     for (const auto blockSize : { 256, VoiceEngine::sourceChunkLength })
-    for (const auto& [name, settings] : cases)
     {
-        SCOPED_TRACE (std::string (name) + ", blocks of " + std::to_string (blockSize));
-        EngineRig rig (48000.0, blockSize);
-
-        for (const auto& [id, value] : settings)
-            rig.set (id, value);
-
-        auto& e = rig.engine;
-        e.noteOn (45, 1.0f, false);
-        juce::AudioBuffer<float> buffer (2, rig.blockSize);
-
-        for (int block = 0; block < 40; ++block)
+        for (const auto& [name, settings] : cases)
         {
-            // Blocks stepping both pairs together, then blocks with sync corrections (the sync switch is taken
-            // at the next note, here a legato one).
-            if (block == 20 && std::string (name).rfind ("synced from", 0) == 0)
+            SCOPED_TRACE (std::string (name) + ", blocks of " + std::to_string (blockSize));
+            EngineRig rig (48000.0, blockSize);
+
+            for (const auto& [id, value] : settings)
+                rig.set (id, value);
+
+            auto& e = rig.engine;
+            e.noteOn (45, 1.0f, false);
+            juce::AudioBuffer<float> buffer (2, rig.blockSize);
+
+            for (int block = 0; block < 40; ++block)
             {
-                rig.set ("syncOsc2", 1.0f);
-                e.noteOn (45, 1.0f, true);
-            }
-
-            StereoPdOscillator first = e.osc1, second = e.osc2;
-            first.syncPartner = &second;
-            second.syncPartner = &first;
-            std::vector<float> firstValues, secondValues;
-
-            buffer.clear();
-            e.render (buffer, 0, rig.blockSize);
-
-            for (int j = 0; j < rig.blockSize; ++j)
-            {
-                const auto& c = e.controlFrames[static_cast<size_t> (j)];
-                first.frequency = vantles::engine::broadcast (c.frequency);
-                second.frequency = vantles::engine::stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
-                first.dcwDepth = c.osc1Dcw;
-                second.dcwDepth = c.osc2Dcw;
-                first.driftAmount = second.driftAmount = c.drift;
-                first.pulseWidth = c.osc1PulseWidth;
-                second.pulseWidth = c.osc2PulseWidth;
-
-                for (int k = 0; k < 2; ++k)
+                // Blocks stepping both pairs together, then blocks with sync corrections (the sync switch is taken
+                // at the next note, here a legato one).
+                if (block == 20 && std::string (name).rfind ("synced from", 0) == 0)
                 {
-                    const auto a = first.nextSample();
-                    const auto b = second.nextSample();
-                    firstValues.insert (firstValues.end(), { a[leftLane], a[rightLane] });
-                    secondValues.insert (secondValues.end(), { b[leftLane], b[rightLane] });
+                    rig.set ("syncOsc2", 1.0f);
+                    e.noteOn (45, 1.0f, true);
                 }
-            }
 
-            for (const auto lane : { leftLane, rightLane })
-            {
-                ASSERT_EQ (e.osc1.phase[lane], first.phase[lane]) << block;
-                ASSERT_EQ (e.osc2.phase[lane], second.phase[lane]) << block;
-                ASSERT_EQ (e.osc1.dcwAmount[lane], first.dcwAmount[lane]) << block;
-                ASSERT_EQ (e.osc2.wrapFraction[lane], second.wrapFraction[lane]) << block;
-            }
+                StereoPdOscillator first = e.osc1, second = e.osc2;
+                first.syncPartner = &second;
+                second.syncPartner = &first;
+                std::vector<float> firstValues, secondValues;
 
-            // The runs hold the block's last chunk.
-            const auto chunk = 2 * 2 * VoiceEngine::sourceChunkLength;
-            const auto offset = firstValues.size() - chunk;
+                buffer.clear();
+                e.render (buffer, 0, rig.blockSize);
 
-            for (size_t i = 0; i < chunk; ++i)
-            {
-                ASSERT_EQ (e.osc1Run.value[i], firstValues[offset + i]) << block << " " << i;
-                ASSERT_EQ (e.osc2Run.value[i], secondValues[offset + i]) << block << " " << i;
+                for (int j = 0; j < rig.blockSize; ++j)
+                {
+                    const auto& c = e.controlFrames[static_cast<size_t> (j)];
+                    first.frequency = vantles::engine::broadcast (c.frequency);
+                    second.frequency = vantles::engine::stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
+                    first.dcwDepth = c.osc1Dcw;
+                    second.dcwDepth = c.osc2Dcw;
+                    first.driftAmount = second.driftAmount = c.drift;
+                    first.pulseWidth = c.osc1PulseWidth;
+                    second.pulseWidth = c.osc2PulseWidth;
+
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        const auto a = first.nextSample();
+                        const auto b = second.nextSample();
+                        firstValues.insert (firstValues.end(), { a[leftLane], a[rightLane] });
+                        secondValues.insert (secondValues.end(), { b[leftLane], b[rightLane] });
+                    }
+                }
+
+                for (const auto lane : { leftLane, rightLane })
+                {
+                    ASSERT_EQ (e.osc1.phase[lane], first.phase[lane]) << block;
+                    ASSERT_EQ (e.osc2.phase[lane], second.phase[lane]) << block;
+                    ASSERT_EQ (e.osc1.dcwAmount[lane], first.dcwAmount[lane]) << block;
+                    ASSERT_EQ (e.osc2.wrapFraction[lane], second.wrapFraction[lane]) << block;
+                }
+
+                // The runs hold the block's last chunk.
+                const auto chunk = 2 * 2 * VoiceEngine::sourceChunkLength;
+                const auto offset = firstValues.size() - chunk;
+
+                for (size_t i = 0; i < chunk; ++i)
+                {
+                    ASSERT_EQ (e.osc1Run.value[i], firstValues[offset + i]) << block << " " << i;
+                    ASSERT_EQ (e.osc2Run.value[i], secondValues[offset + i]) << block << " " << i;
+                }
             }
         }
     }

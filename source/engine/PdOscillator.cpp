@@ -136,7 +136,8 @@ void BasicPdOscillator<Value>::valuesOf (PdOscillatorRun& run, int count) const 
         }
     }
 
-    shapesOf (run.phase.data(), run.amount.data(), run.increment.data(), run.pulseWidth.data(), run.value.data(), length);
+    shapesOf (run.phase.data(), run.amount.data(), run.increment.data(), run.pulseWidth.data(), run.value.data(),
+              length);
 
     // As finishStep makes the output of the shape; subtracting corrections that are zero changes nothing.
     if (run.corrected)

@@ -122,8 +122,8 @@ struct BasicPdOscillator
 private:
     Value drawDrift() noexcept;
     /** The waveform's shapes of `length` samples from their phases, DCW amounts, increments and pulse widths. */
-    void shapesOf (const float* phases, const float* amounts, const float* increments, const float* widths, float* shapes,
-                   int length) const noexcept;
+    void shapesOf (const float* phases, const float* amounts, const float* increments, const float* widths,
+                   float* shapes, int length) const noexcept;
     Value unscaledShapeAt (Value phaseToRead) const noexcept;
     /** Restarts the cycle at `fraction` of this step where `restart` holds and returns what this sample's output
         loses to the band-limiting of the jump. The other sides take their usual step. */

@@ -406,7 +406,8 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
         const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
         const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
         const auto o2 = loadLanes<Lanes> (&osc2Run.value[4 * jj]);
-        const auto m = n * c.noisePre + (ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+        const auto m =
+            n * c.noisePre + (ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
 
         for (int k = 0; k < 2; ++k)
         {
@@ -458,9 +459,10 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
     osc1Run.corrected = false;
     osc2Run.corrected = false;
     osc1Run.sidesAlike = sameBits (osc1.phase[leftLane], osc1.phase[rightLane]);
-    osc2Run.sidesAlike = sameBits (osc2.phase[leftLane], osc2.phase[rightLane])
-                         && std::all_of (frames, frames + numSamples, [&] (const ControlValues& c)
-                                         { return sameBits (c.osc2LeftFrequency, c.osc2RightFrequency); });
+    osc2Run.sidesAlike =
+        sameBits (osc2.phase[leftLane], osc2.phase[rightLane])
+        && std::all_of (frames, frames + numSamples,
+                        [&] (const ControlValues& c) { return sameBits (c.osc2LeftFrequency, c.osc2RightFrequency); });
 
     for (int j = 0; j < numSamples; ++j)
     {
