@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -244,6 +245,54 @@ TEST (NoiseSourceTest, SkippingDrawsLeavesTheSourceWhereDrawingThemWould)
 
                 for (int lane = 0; lane < 4; ++lane)
                     ASSERT_EQ (a[lane], b[lane]) << lane;
+            }
+        }
+    }
+}
+
+TEST (NoiseSourceTest, DrawsInRunsAreTheDrawsInTurn)
+{
+    // A pair whose lanes 2 and 3 repeat lanes 0 and 1, as the voice's, and one with four sources of its own; runs
+    // of several lengths one after another, so that each starts from the filter state the last one left.
+    const vantles::engine::NoiseStateLanes pair { NoiseSource::leftSeed, NoiseSource::rightSeed, NoiseSource::leftSeed,
+                                                  NoiseSource::rightSeed };
+    const vantles::engine::NoiseStateLanes four { 1u, 0x80000000u, NoiseSource::leftSeed, NoiseSource::rightSeed };
+
+    for (int colour = 0; colour < 3; ++colour)
+    {
+        for (const auto& seeds : { pair, four })
+        {
+            SCOPED_TRACE ("colour " + std::to_string (colour) + (seeds[0] == pair[0] ? ", pair" : ", four sources"));
+            vantles::engine::StereoNoiseSource inRuns, inTurn;
+
+            for (auto* source : { &inRuns, &inTurn })
+            {
+                source->prepare (44100.0, seeds);
+                source->colour = colour;
+            }
+
+            std::array<vantles::engine::Lanes, 3000> run {};
+            int n = 0;
+
+            for (const auto count : { 1, 2, 3, 0, 191, 384, 2000, 7 })
+            {
+                inRuns.nextSamples (run.data(), count);
+
+                for (int i = 0; i < count; ++i, ++n)
+                {
+                    const auto expected = inTurn.nextSample();
+
+                    for (int lane = 0; lane < 4; ++lane)
+                        ASSERT_EQ (run[static_cast<size_t> (i)][lane], expected[lane])
+                            << "draw " << n << ", lane " << lane;
+                }
+
+                for (size_t k = 0; k < inTurn.pink.size(); ++k)
+                    for (int lane = 0; lane < 4; ++lane)
+                        ASSERT_EQ (inRuns.pink[k][lane], inTurn.pink[k][lane]) << "section " << k << ", lane " << lane;
+
+                for (int lane = 0; lane < 4; ++lane)
+                    ASSERT_EQ (inRuns.state[lane], inTurn.state[lane]);
             }
         }
     }

@@ -416,74 +416,89 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
     using Settings = std::vector<std::pair<const char*, float>>;
 
     const std::pair<const char*, Settings> cases[] = {
-        { "saw sweeping its DCW", { { "osc1DcwDepth", 1.0f }, { "osc1DcwDecay", 0.05f }, { "osc2Wave", 5.0f }, { "osc2Detune", 30.0f } } },
+        { "saw sweeping its DCW", { { "osc1DcwDepth", 1.0f }, { "osc1DcwDecay", 0.05f }, { "osc2Wave", 5.0f }, { "osc2Detune", 30.0f },
+                                    { "osc2DcwDepth", 0.8f }, { "osc2DcwDecay", 0.08f } } },
         { "pwm swept by the LFO", { { "osc1Wave", 8.0f }, { "osc2Wave", 8.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 21.0f },
                                     { "mod3Amount", 1.0f }, { "lfo1Rate", 20.0f }, { "lfo1Depth", 1.0f }, { "stereoMode", 0.0f } } },
         { "bent by the pitch", { { "osc1Wave", 1.0f }, { "osc2Wave", 7.0f }, { "mod3Source", 5.0f }, { "mod3Dest", 7.0f },
                                  { "mod3Amount", 0.5f }, { "lfo1Rate", 3.0f }, { "lfo1Depth", 1.0f }, { "detuneMode", 1.0f },
                                  { "osc2DetuneHz", 20.0f } } },
         { "drifting", { { "oscDrift", 1.0f }, { "osc2Wave", 3.0f } } },
+        { "detuned apart", { { "osc2Wave", 6.0f }, { "osc2Detune", 12.0f }, { "stereoMode", 0.0f } } },
         { "synced", { { "syncOsc2", 1.0f }, { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
+        { "synced from the 20th block on", { { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
     };
 
-    for (const auto& [name, settings] : cases)
+    // Blocks of several chunks, and blocks of one chunk, so that every chunk's runs are compared.
+    for (const auto blockSize : { 256, VoiceEngine::sourceChunkLength })
     {
-        SCOPED_TRACE (name);
-        EngineRig rig;
-
-        for (const auto& [id, value] : settings)
-            rig.set (id, value);
-
-        auto& e = rig.engine;
-        e.noteOn (45, 1.0f, false);
-        juce::AudioBuffer<float> buffer (2, rig.blockSize);
-
-        for (int block = 0; block < 40; ++block)
+        for (const auto& [name, settings] : cases)
         {
-            StereoPdOscillator first = e.osc1, second = e.osc2;
-            first.syncPartner = &second;
-            second.syncPartner = &first;
-            std::vector<float> firstValues, secondValues;
+            SCOPED_TRACE (std::string (name) + ", blocks of " + std::to_string (blockSize));
+            EngineRig rig (48000.0, blockSize);
 
-            buffer.clear();
-            e.render (buffer, 0, rig.blockSize);
+            for (const auto& [id, value] : settings)
+                rig.set (id, value);
 
-            for (int j = 0; j < rig.blockSize; ++j)
+            auto& e = rig.engine;
+            e.noteOn (45, 1.0f, false);
+            juce::AudioBuffer<float> buffer (2, rig.blockSize);
+
+            for (int block = 0; block < 40; ++block)
             {
-                const auto& c = e.controlFrames[static_cast<size_t> (j)];
-                first.frequency = vantles::engine::broadcast (c.frequency);
-                second.frequency = vantles::engine::stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
-                first.dcwDepth = c.osc1Dcw;
-                second.dcwDepth = c.osc2Dcw;
-                first.driftAmount = second.driftAmount = c.drift;
-                first.pulseWidth = c.osc1PulseWidth;
-                second.pulseWidth = c.osc2PulseWidth;
-
-                for (int k = 0; k < 2; ++k)
+                // Blocks stepping both pairs together, then blocks with sync corrections (the sync switch is taken
+                // at the next note, here a legato one).
+                if (block == 20 && std::string (name).rfind ("synced from", 0) == 0)
                 {
-                    const auto a = first.nextSample();
-                    const auto b = second.nextSample();
-                    firstValues.insert (firstValues.end(), { a[leftLane], a[rightLane] });
-                    secondValues.insert (secondValues.end(), { b[leftLane], b[rightLane] });
+                    rig.set ("syncOsc2", 1.0f);
+                    e.noteOn (45, 1.0f, true);
                 }
-            }
 
-            for (const auto lane : { leftLane, rightLane })
-            {
-                ASSERT_EQ (e.osc1.phase[lane], first.phase[lane]) << block;
-                ASSERT_EQ (e.osc2.phase[lane], second.phase[lane]) << block;
-                ASSERT_EQ (e.osc1.dcwAmount[lane], first.dcwAmount[lane]) << block;
-                ASSERT_EQ (e.osc2.wrapFraction[lane], second.wrapFraction[lane]) << block;
-            }
+                StereoPdOscillator first = e.osc1, second = e.osc2;
+                first.syncPartner = &second;
+                second.syncPartner = &first;
+                std::vector<float> firstValues, secondValues;
 
-            // The runs hold the block's last chunk.
-            const auto chunk = 2 * 2 * VoiceEngine::sourceChunkLength;
-            const auto offset = firstValues.size() - chunk;
+                buffer.clear();
+                e.render (buffer, 0, rig.blockSize);
 
-            for (size_t i = 0; i < chunk; ++i)
-            {
-                ASSERT_EQ (e.osc1Run.value[i], firstValues[offset + i]) << block << " " << i;
-                ASSERT_EQ (e.osc2Run.value[i], secondValues[offset + i]) << block << " " << i;
+                for (int j = 0; j < rig.blockSize; ++j)
+                {
+                    const auto& c = e.controlFrames[static_cast<size_t> (j)];
+                    first.frequency = vantles::engine::broadcast (c.frequency);
+                    second.frequency = vantles::engine::stereo (c.osc2LeftFrequency, c.osc2RightFrequency);
+                    first.dcwDepth = c.osc1Dcw;
+                    second.dcwDepth = c.osc2Dcw;
+                    first.driftAmount = second.driftAmount = c.drift;
+                    first.pulseWidth = c.osc1PulseWidth;
+                    second.pulseWidth = c.osc2PulseWidth;
+
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        const auto a = first.nextSample();
+                        const auto b = second.nextSample();
+                        firstValues.insert (firstValues.end(), { a[leftLane], a[rightLane] });
+                        secondValues.insert (secondValues.end(), { b[leftLane], b[rightLane] });
+                    }
+                }
+
+                for (const auto lane : { leftLane, rightLane })
+                {
+                    ASSERT_EQ (e.osc1.phase[lane], first.phase[lane]) << block;
+                    ASSERT_EQ (e.osc2.phase[lane], second.phase[lane]) << block;
+                    ASSERT_EQ (e.osc1.dcwAmount[lane], first.dcwAmount[lane]) << block;
+                    ASSERT_EQ (e.osc2.wrapFraction[lane], second.wrapFraction[lane]) << block;
+                }
+
+                // The runs hold the block's last chunk.
+                const auto chunk = 2 * 2 * VoiceEngine::sourceChunkLength;
+                const auto offset = firstValues.size() - chunk;
+
+                for (size_t i = 0; i < chunk; ++i)
+                {
+                    ASSERT_EQ (e.osc1Run.value[i], firstValues[offset + i]) << block << " " << i;
+                    ASSERT_EQ (e.osc2Run.value[i], secondValues[offset + i]) << block << " " << i;
+                }
             }
         }
     }

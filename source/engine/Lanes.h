@@ -178,6 +178,13 @@ inline Lanes joinPairs (Lanes first, Lanes second) noexcept
     return __builtin_shuffle (first, second, LaneMask { 0, 1, 4, 5 });
 }
 
+/** The second pairs of two joined registers, joined: lanes 2 and 3 of the first in lanes 0 and 1, and of the second
+    in lanes 2 and 3. */
+inline Lanes joinSecondPairs (Lanes first, Lanes second) noexcept
+{
+    return __builtin_shuffle (first, second, LaneMask { 2, 3, 6, 7 });
+}
+
 inline Lanes firstPair (Lanes joined) noexcept
 {
     return __builtin_shuffle (joined, LaneMask { 0, 1, 0, 1 });

@@ -50,14 +50,12 @@ struct BasicNoiseSource
             {
                 // Seven one-pole sections at spread corners sum to a -3 dB per octave slope.
                 auto& b = pink;
-                b[0] = 0.99886f * b[0] + 0.0555179f * w;
-                b[1] = 0.99332f * b[1] + 0.0750759f * w;
-                b[2] = 0.969f * b[2] + 0.153852f * w;
-                b[3] = 0.8665f * b[3] + 0.3104856f * w;
-                b[4] = 0.55f * b[4] + 0.5329522f * w;
-                b[5] = -0.7616f * b[5] - 0.016898f * w;
-                const auto y = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362f * w) * 0.11f;
-                b[6] = 0.115926f * w;
+
+                for (size_t k = 0; k < pinkPoles.size(); ++k)
+                    b[k] = pinkPoles[k] * b[k] + pinkGains[k] * w;
+
+                const auto y = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + pinkDirectGain * w) * pinkOutputGain;
+                b[6] = pinkDelayGain * w;
                 return y;
             }
 
@@ -73,16 +71,7 @@ struct BasicNoiseSource
     }
 
     /** The next `count` samples in turn, as count calls of nextSample give them. */
-    void nextSamples (Sample* samples, int count) noexcept
-    {
-        // On a copy, the generator and filter states can stay in registers through the loop.
-        auto source = *this;
-
-        for (int i = 0; i < count; ++i)
-            samples[i] = source.nextSample();
-
-        *this = source;
-    }
+    void nextSamples (Sample* samples, int count) noexcept;
 
     /** Moves on as `count` calls of nextSample would, for a caller that silences their values: white noise keeps no
         filter state, so its generator jumps ahead at once. */
@@ -96,6 +85,18 @@ struct BasicNoiseSource
     float brownCoefficient = 0.0f;
 
 private:
+    // The pink filter: sections 0 to 5 are one-poles, b = pole * b + gain * w; section 6 holds the last draw.
+    static constexpr std::array<float, 6> pinkPoles { 0.99886f, 0.99332f, 0.969f, 0.8665f, 0.55f, -0.7616f };
+    static constexpr std::array<float, 6> pinkGains { 0.0555179f, 0.0750759f, 0.153852f,
+                                                      0.3104856f, 0.5329522f, -0.016898f };
+    static constexpr float pinkDelayGain = 0.115926f, pinkDirectGain = 0.5362f, pinkOutputGain = 0.11f;
+
+    /** Whether lanes 2 and 3 repeat the pair in lanes 0 and 1 in the generator and the pink filter. */
+    bool repeatsThePair() const noexcept;
+
+    /** nextSamples of pink noise where repeatsThePair holds. */
+    void nextPinkSamplesOfPair (Sample* samples, int count) noexcept;
+
     // The state as a signed 32-bit number times 2^-31: -1 <= w < 1.
     static float signedUnit (std::uint32_t bits) noexcept
     {

@@ -22,6 +22,20 @@ namespace
     {
         return 2.0f * nextUniform48 (state) - 1.0f;
     }
+
+    // The left sides of `count` interleaved pairs, in turn.
+    void leftSides (const float* pairs, float* left, int count) noexcept
+    {
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+            storeLanes (left + i, __builtin_shuffle (loadLanes<Lanes> (pairs + 2 * i),
+                                                     loadLanes<Lanes> (pairs + 2 * i + 4), LaneMask { 0, 2, 4, 6 }));
+
+        for (; i < count; ++i)
+            left[i] = pairs[2 * i];
+    }
+
 } // namespace
 
 template <typename Value>
@@ -75,6 +89,8 @@ void BasicPdOscillator<Value>::stepInto (PdOscillatorRun& run, int n) noexcept
     const auto corrections = stepPhase();
     record (run.afterLastRestart, corrections.afterLastRestart);
     record (run.beforeThisRestart, corrections.beforeThisRestart);
+    run.corrected = true;
+    run.sidesAlike = false;
 }
 
 template <typename Value>
@@ -83,14 +99,63 @@ void BasicPdOscillator<Value>::valuesOf (PdOscillatorRun& run, int count) const 
     constexpr int sides = sizeof (Value) / sizeof (float) == 1 ? 1 : 2;
     const auto length = sides * count;
 
-    if (wave == pwmWave)
-        bandLimitedPulseRun (run.phase.data(), run.increment.data(), run.pulseWidth.data(), run.value.data(), length);
-    else
-        pdWaveformRun (wave, run.phase.data(), run.amount.data(), resonance, run.value.data(), length);
+    if constexpr (sides == 2)
+    {
+        // Where both sides read the same in every sample, their shapes are computed once.
+        if (! run.corrected && run.sidesAlike)
+        {
+            // The waveform reads the amounts, the pulse the increments and widths.
+            std::array<float, PdOscillatorRun::capacity> phases, amounts, increments, widths, shapes;
+            leftSides (run.phase.data(), phases.data(), count);
 
-    // As finishStep makes the output of the shape.
-    for (size_t i = 0; i < static_cast<size_t> (length); ++i)
-        run.value[i] = (run.value[i] * normalisationGain - run.afterLastRestart[i]) - run.beforeThisRestart[i];
+            if (wave == pwmWave)
+            {
+                leftSides (run.increment.data(), increments.data(), count);
+                leftSides (run.pulseWidth.data(), widths.data(), count);
+            }
+            else
+            {
+                leftSides (run.amount.data(), amounts.data(), count);
+            }
+
+            shapesOf (phases.data(), amounts.data(), increments.data(), widths.data(), shapes.data(), count);
+            const auto numShapes = static_cast<size_t> (count);
+            size_t i = 0;
+
+            for (; i + 4 <= numShapes; i += 4)
+            {
+                const auto v = loadLanes<Lanes> (&shapes[i]) * normalisationGain;
+                storeLanes (&run.value[2 * i], __builtin_shuffle (v, LaneMask { 0, 0, 1, 1 }));
+                storeLanes (&run.value[2 * i + 4], __builtin_shuffle (v, LaneMask { 2, 2, 3, 3 }));
+            }
+
+            for (; i < numShapes; ++i)
+                run.value[2 * i] = run.value[2 * i + 1] = shapes[i] * normalisationGain;
+
+            return;
+        }
+    }
+
+    shapesOf (run.phase.data(), run.amount.data(), run.increment.data(), run.pulseWidth.data(), run.value.data(),
+              length);
+
+    // As finishStep makes the output of the shape; subtracting corrections that are zero changes nothing.
+    if (run.corrected)
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+            run.value[i] = (run.value[i] * normalisationGain - run.afterLastRestart[i]) - run.beforeThisRestart[i];
+    else
+        for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+            run.value[i] *= normalisationGain;
+}
+
+template <typename Value>
+void BasicPdOscillator<Value>::shapesOf (const float* phases, const float* amounts, const float* increments,
+                                         const float* widths, float* shapes, int length) const noexcept
+{
+    if (wave == pwmWave)
+        bandLimitedPulseRun (phases, increments, widths, shapes, length);
+    else
+        pdWaveformRun (wave, phases, amounts, resonance, shapes, length);
 }
 
 template <typename Value>
@@ -170,33 +235,6 @@ template <typename Value>
 void BasicPdOscillator<Value>::advance (Value newPhase) noexcept
 {
     stepPhaseTo (newPhase, increment, phase, wrapped, wrapFraction);
-}
-
-template <typename Value>
-void BasicPdOscillator<Value>::stepPhaseTo (Value newPhase, Value step, Value& stepped, Mask& hasWrapped,
-                                            Value& fractionBeforeWrap) noexcept
-{
-    const Mask above = newPhase >= 1.0f;
-    const Mask outside = above | (newPhase < 0.0f);
-
-    // Either way round the cycle, the phase stays within 0..1.
-    if (anyOf (outside))
-    {
-        const auto edge = select (above, Value {} + 1.0f, Value {});
-        const auto fraction = clampLanes (1.0f - (newPhase - edge) / step, Value {}, Value {} + 1.0f);
-        fractionBeforeWrap = select (outside & (step != 0.0f), fraction, Value {});
-        const auto wrappedPhase = newPhase - floorLanes (newPhase);
-
-        // Just below zero, the sum rounds up to a whole cycle.
-        stepped = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), newPhase);
-        hasWrapped = outside;
-    }
-    else
-    {
-        stepped = newPhase;
-        hasWrapped = Mask {};
-        fractionBeforeWrap = Value {};
-    }
 }
 
 template struct BasicPdOscillator<float>;

@@ -20,6 +20,13 @@ struct PdOscillatorRun
 
     using Values = std::array<float, 2 * capacity>;
     Values phase {}, amount {}, increment {}, pulseWidth {}, afterLastRestart {}, beforeThisRestart {}, value {};
+
+    /** Whether afterLastRestart and beforeThisRestart hold the samples' sync corrections; where not, they are all
+        zero and left unwritten (samples stepped without sync). */
+    bool corrected = true;
+
+    /** Whether the two sides of every sample read the same bits, so that they have the same value. */
+    bool sidesAlike = false;
 };
 
 /** One phase-distortion oscillator with its own DCW envelope, random pitch drift, band-limited pulse and hard sync.
@@ -114,6 +121,9 @@ struct BasicPdOscillator
 
 private:
     Value drawDrift() noexcept;
+    /** The waveform's shapes of `length` samples from their phases, DCW amounts, increments and pulse widths. */
+    void shapesOf (const float* phases, const float* amounts, const float* increments, const float* widths,
+                   float* shapes, int length) const noexcept;
     Value unscaledShapeAt (Value phaseToRead) const noexcept;
     /** Restarts the cycle at `fraction` of this step where `restart` holds and returns what this sample's output
         loses to the band-limiting of the jump. The other sides take their usual step. */
@@ -121,6 +131,34 @@ private:
     /** Moves to `newPhase`, wrapped into 0..1, and records whether and where the cycle wrapped. */
     void advance (Value newPhase) noexcept;
 };
+
+// In the header, so that the loops that step sample by sample inline it.
+template <typename Value>
+void BasicPdOscillator<Value>::stepPhaseTo (Value newPhase, Value step, Value& stepped, Mask& hasWrapped,
+                                            Value& fractionBeforeWrap) noexcept
+{
+    const Mask above = newPhase >= 1.0f;
+    const Mask outside = above | (newPhase < 0.0f);
+
+    // Either way round the cycle, the phase stays within 0..1.
+    if (anyOf (outside))
+    {
+        const auto edge = select (above, Value {} + 1.0f, Value {});
+        const auto fraction = clampLanes (1.0f - (newPhase - edge) / step, Value {}, Value {} + 1.0f);
+        fractionBeforeWrap = select (outside & (step != 0.0f), fraction, Value {});
+        const auto wrappedPhase = newPhase - floorLanes (newPhase);
+
+        // Just below zero, the sum rounds up to a whole cycle.
+        stepped = select (outside, select (wrappedPhase >= 1.0f, Value {}, wrappedPhase), newPhase);
+        hasWrapped = outside;
+    }
+    else
+    {
+        stepped = newPhase;
+        hasWrapped = Mask {};
+        fractionBeforeWrap = Value {};
+    }
+}
 
 using PdOscillator = BasicPdOscillator<float>;
 using StereoPdOscillator = BasicPdOscillator<Lanes>;

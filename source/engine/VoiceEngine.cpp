@@ -372,7 +372,14 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
     osc2.valuesOf (osc2Run, 2 * numSamples);
     sub.valuesOf (subRun.phase.data(), subRun.amount.data(), subRun.value.data(), 2 * numSamples);
 
-    // Both oversampled samples of a host sample side by side: left and right of the first, then of the second.
+    // Both oversampled samples of a host sample side by side: left and right of the first, then of the second. On
+    // copies, the DC blocker's memories and the fade's count stay in registers through the loop.
+    auto dcBlocker = mixDcBlocker;
+    auto fadeRemaining = routingFadeRemaining;
+    const auto ring = switches.ring;
+    const auto [routedU, routedT] = subWeights (subRouting);
+    const auto [previousU, previousT] = subWeights (previousSubRouting);
+
     for (int j = 0; j < numSamples; ++j)
     {
         const auto jj = static_cast<size_t> (j);
@@ -382,21 +389,20 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
         const auto n = joinPairs (noiseDraws[3 * jj + 1], noiseDraws[3 * jj + 2]);
         const auto o1 = loadLanes<Lanes> (&osc1Run.value[4 * jj]);
         const auto o2 = loadLanes<Lanes> (&osc2Run.value[4 * jj]);
-        const auto m = n * c.noisePre + (switches.ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
+        const auto m =
+            n * c.noisePre + (ring ? (o1 * c.osc1Gain) * (o2 * c.osc2Gain) : o1 * c.osc1Gain + o2 * c.osc2Gain);
 
         for (int k = 0; k < 2; ++k)
         {
-            const auto d = mixDcBlocker.process (k == 0 ? firstPair (m) : secondPair (m));
+            const auto d = dcBlocker.process (k == 0 ? firstPair (m) : secondPair (m));
             const auto s = broadcast (subRun.value[2 * jj + static_cast<size_t> (k)] * c.subGain);
+            auto u = routedU, t = routedT;
 
-            auto [u, t] = subWeights (subRouting);
-
-            if (routingFadeRemaining > 0)
+            if (fadeRemaining > 0)
             {
-                const auto fade = equalPowerFadeGains (routingFadeRemaining--, routingFadeLength);
-                const auto [oldU, oldT] = subWeights (previousSubRouting);
-                u = fade.previous * oldU + fade.current * u;
-                t = fade.previous * oldT + fade.current * t;
+                const auto fade = equalPowerFadeGains (fadeRemaining--, routingFadeLength);
+                u = fade.previous * previousU + fade.current * u;
+                t = fade.previous * previousT + fade.current * t;
             }
 
             const auto index = static_cast<size_t> (2 * (start + j) + k);
@@ -404,6 +410,9 @@ void VoiceEngine::renderSources (int start, int numSamples) noexcept
             subPost[index] = t * s;
         }
     }
+
+    mixDcBlocker = dcBlocker;
+    routingFadeRemaining = fadeRemaining;
 }
 
 bool VoiceEngine::oscillatorsStepAlone (int start, int numSamples) const noexcept
@@ -427,11 +436,16 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
     auto wrapped = joinMasks (osc1.wrapped, osc2.wrapped);
     auto wrapFraction = joinPairs (osc1.wrapFraction, osc2.wrapFraction);
 
-    const auto record = [] (PdOscillatorRun::Values& first, PdOscillatorRun::Values& second, size_t n, Lanes v)
-    {
-        std::memcpy (&first[2 * n], &v[0], 2 * sizeof (float));
-        std::memcpy (&second[2 * n], &v[2], 2 * sizeof (float));
-    };
+    // A pair's sides that start at the same phase and step by the same increments stay alike through the chunk.
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+    osc1Run.corrected = false;
+    osc2Run.corrected = false;
+    osc1Run.sidesAlike = sameBits (osc1.phase[leftLane], osc1.phase[rightLane]);
+    osc2Run.sidesAlike =
+        sameBits (osc2.phase[leftLane], osc2.phase[rightLane])
+        && std::all_of (frames, frames + numSamples,
+                        [&] (const ControlValues& c) { return sameBits (c.osc2LeftFrequency, c.osc2RightFrequency); });
 
     for (int j = 0; j < numSamples; ++j)
     {
@@ -440,27 +454,30 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         sub.dcwAmount = c.subDcw;
         increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
         const auto dcwLimit = StereoPdOscillator::pitchLimit (increment);
-        const auto pulseWidth = joinPairs (broadcast (c.osc1PulseWidth), broadcast (c.osc2PulseWidth));
+        Lanes phases[2], amounts[2];
 
-        for (size_t n = static_cast<size_t> (2 * j); n < static_cast<size_t> (2 * j + 2); ++n)
+        for (size_t k = 0; k < 2; ++k)
         {
+            const auto n = static_cast<size_t> (2 * j) + k;
             const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
             const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
             amount = minimum (dcwLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
-
-            record (osc1Run.phase, osc2Run.phase, n, phase);
-            record (osc1Run.amount, osc2Run.amount, n, amount);
-            record (osc1Run.increment, osc2Run.increment, n, increment);
-            record (osc1Run.pulseWidth, osc2Run.pulseWidth, n, pulseWidth);
+            phases[k] = phase;
+            amounts[k] = amount;
             StereoPdOscillator::stepPhaseTo (phase + increment, increment, phase, wrapped, wrapFraction);
             sub.stepInto (subRun.phase[n], subRun.amount[n]);
         }
-    }
 
-    for (auto* run : { &osc1Run, &osc2Run })
-    {
-        std::fill_n (run->afterLastRestart.begin(), 4 * numSamples, 0.0f);
-        std::fill_n (run->beforeThisRestart.begin(), 4 * numSamples, 0.0f);
+        // The host sample's two steps of each pair, side by side as the runs hold them.
+        const auto at = static_cast<size_t> (4 * j);
+        storeLanes (&osc1Run.phase[at], joinPairs (phases[0], phases[1]));
+        storeLanes (&osc2Run.phase[at], joinSecondPairs (phases[0], phases[1]));
+        storeLanes (&osc1Run.amount[at], joinPairs (amounts[0], amounts[1]));
+        storeLanes (&osc2Run.amount[at], joinSecondPairs (amounts[0], amounts[1]));
+        storeLanes (&osc1Run.increment[at], firstPair (increment));
+        storeLanes (&osc2Run.increment[at], secondPair (increment));
+        storeLanes (&osc1Run.pulseWidth[at], broadcast (c.osc1PulseWidth));
+        storeLanes (&osc2Run.pulseWidth[at], broadcast (c.osc2PulseWidth));
     }
 
     applySourceControl (controlFrames[static_cast<size_t> (start + numSamples - 1)]);
