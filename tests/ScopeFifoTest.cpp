@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace
@@ -91,5 +94,89 @@ TEST (ScopeFifo, DropsTheOldestToKeepTheNewest)
         EXPECT_EQ (read.front(), c.expectedFirst);
         EXPECT_EQ (read.back(), (float) (c.unread + c.block - 1));
         EXPECT_EQ (read, ramp (c.expectedReady, c.expectedFirst));
+    }
+}
+
+namespace
+{
+struct OverflowRun
+{
+    int reads = 0, faults = 0, written = 0;
+    float lastRead = -1.0f;
+    std::string firstFault;
+};
+
+// One writer thread counts up as fast as it can, to a value floats still hold exactly, while this thread drains.
+OverflowRun readWhileTheWriterOverflows()
+{
+    vantles::ScopeFifo fifo;
+    fifo.prepare();
+    std::atomic<bool> writing { true };
+    OverflowRun run;
+
+    std::thread writer (
+        [&fifo, &writing, &run]
+        {
+            constexpr int largestBlock = 700;
+            std::vector<float> block ((size_t) largestBlock);
+
+            // Block sizes vary so the positions wrap anywhere.
+            for (auto i = 0; run.written < (1 << 24) - largestBlock; ++i)
+            {
+                const auto size = 1 + (i * 37) % largestBlock;
+                std::iota (block.begin(), block.begin() + size, (float) run.written);
+                fifo.write (block.data(), block.data(), size);
+                run.written += size;
+            }
+
+            writing = false;
+        });
+
+    float chunk[vantles::ScopeFifo::maxSamplesPerRead];
+
+    for (;;)
+    {
+        const auto writerDone = ! writing.load();
+        const auto n = fifo.read (chunk);
+
+        if (n == 0)
+        {
+            if (writerDone)
+                break;
+
+            continue;
+        }
+
+        ++run.reads;
+        auto inOrder = chunk[0] > run.lastRead;
+
+        for (auto i = 1; i < n; ++i)
+            inOrder = inOrder && chunk[i] == chunk[i - 1] + 1.0f;
+
+        if (! inOrder && run.faults++ == 0)
+            run.firstFault = "read " + std::to_string (run.reads) + " of " + std::to_string (n) + " from "
+                             + std::to_string (chunk[0]) + " after " + std::to_string (run.lastRead);
+
+        run.lastRead = chunk[n - 1];
+    }
+
+    writer.join();
+    EXPECT_EQ (fifo.getNumReady(), 0);
+    return run;
+}
+} // namespace
+
+TEST (ScopeFifo, ReadsInOrderWhileTheWriterOverflowsTheRing)
+{
+    // Repeated for a while, as the two threads meet at the wrong moment only now and then.
+    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
+
+    for (auto round = 1; round == 1 || std::chrono::steady_clock::now() < stopAt; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        const auto run = readWhileTheWriterOverflows();
+        EXPECT_EQ (run.faults, 0) << run.firstFault;
+        EXPECT_GT (run.reads, 0);
+        EXPECT_EQ (run.lastRead, (float) (run.written - 1)); // the newest sample is never lost
     }
 }
