@@ -77,21 +77,42 @@ struct ModulationSums
     float ampMultiplier = 1.0f;
 };
 
-/** Evaluates the slots against the current source values (indexed by ModSource). */
-template <size_t numSlots>
-ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots,
-                                   const std::array<float, numModSources>& sourceValues) noexcept
+/** Whether a slot takes part: it has a source, a destination that exists and an amount. */
+inline bool takesPart (const ModSlot& slot) noexcept
+{
+    return slot.source != 0 && slot.destination > 0 && slot.destination < numModDestinations && slot.amount != 0.0f;
+}
+
+/** The slots of a matrix that take part, in their order: picked once per block, so that the evaluation once per host
+    sample visits only them. */
+struct ActiveModSlots
+{
+    template <size_t numSlots>
+    void pickFrom (const std::array<ModSlot, numSlots>& allSlots) noexcept
+    {
+        static_assert (numSlots <= maximumSlots);
+        count = 0;
+
+        for (const auto& slot : allSlots)
+            if (takesPart (slot))
+                slots[count++] = slot;
+    }
+
+    const ModSlot* begin() const noexcept { return slots.data(); }
+    const ModSlot* end() const noexcept { return slots.data() + count; }
+
+    static constexpr size_t maximumSlots = 4;
+    std::array<ModSlot, maximumSlots> slots {};
+    size_t count = 0;
+};
+
+/** Evaluates the slots that take part against the current source values (indexed by ModSource). */
+inline ModulationSums evaluateModulation (const ActiveModSlots& slots, const std::array<float, numModSources>& sourceValues) noexcept
 {
     ModulationSums result;
 
     for (const auto& slot : slots)
     {
-        if (slot.source == 0 || slot.destination == 0 || slot.amount == 0.0f)
-            continue;
-
-        if (slot.destination < 0 || slot.destination >= numModDestinations)
-            continue;
-
         auto s = (slot.source > 0 && slot.source < numModSources) ? sourceValues[static_cast<size_t> (slot.source)] : 0.0f;
 
         if (slot.curve == 1)
@@ -112,5 +133,14 @@ ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots,
     }
 
     return result;
+}
+
+/** Evaluates all the slots of a matrix, those that do not take part adding nothing. */
+template <size_t numSlots>
+ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots, const std::array<float, numModSources>& sourceValues) noexcept
+{
+    ActiveModSlots active;
+    active.pickFrom (slots);
+    return evaluateModulation (active, sourceValues);
 }
 } // namespace vantles::engine

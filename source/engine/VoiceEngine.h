@@ -249,6 +249,7 @@ public:
     int fadeInLength = 1, fadeInRemaining = 0;
 
     std::array<ModSlot, 4> modSlots {};
+    ActiveModSlots activeModSlots; // the slots that take part
     std::array<SlotParameters, 4> slotParameters {};
     RawValue lfoShapeParameter;
     RawValue lfoSyncParameter;
@@ -285,7 +286,7 @@ public:
     ControlValues control; // the block's last control values
     BlockSwitches switches;
     CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
-    bool lfoInUse = true; // a matrix slot reads the LFO
+    bool lfoInUse = true; // a slot that takes part reads the LFO
     unsigned sourcesRead = 0; // bit i: a matrix slot takes part with source i
     std::array<unsigned, numModSources> groupsOfSource {}; // the control groups each source's slots reach
     unsigned movingGroups = 0; // the control groups with a smoother still moving
@@ -297,7 +298,6 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
-    unsigned movedSources (const std::array<float, numModSources>& sources) const noexcept;
     unsigned updatePitch (ControlValues& c) noexcept;
     unsigned updateShape (ControlValues& c) noexcept;
     unsigned updateLevels (ControlValues& c) noexcept;

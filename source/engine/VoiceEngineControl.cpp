@@ -76,12 +76,17 @@ void VoiceEngine::controlStep (int j) noexcept
     // have moved the slots, the switches or the smoothers' targets), a later one only the groups that an input which
     // moved reaches, and repeats the rest from the step before.
     const auto first = j == 0;
-    const auto moved = first ? sourcesRead : movedSources (sources);
+    auto sourcesMoved = first;
     auto stale = first ? allControlGroups : movingGroups;
 
-    for (size_t i = 0; i < sources.size(); ++i)
-        if ((moved & (1u << i)) != 0)
+    for (size_t i = 1; i < sources.size(); ++i)
+    {
+        if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
+        {
+            sourcesMoved = true;
             stale |= groupsOfSource[i];
+        }
+    }
 
     if (! sameBits (currentPitch, held.pitch))
         stale |= pitchGroup;
@@ -89,10 +94,10 @@ void VoiceEngine::controlStep (int j) noexcept
     if (held.cutoffEnvelopeFactor != 0.0f && ! sameBits (filterEnvelopeLevel, held.filterEnvelopeLevel))
         stale |= filterGroup;
 
-    if (first || moved != 0)
+    if (sourcesMoved)
     {
         held.sources = sources;
-        held.mod = evaluateModulation (modSlots, sources);
+        held.mod = evaluateModulation (activeModSlots, sources);
         osc2PhaseModulation = held.mod[ModDestination::osc2Phase];
         lfoRateModulation = held.mod[ModDestination::lfo1Rate];
         lfoDepthModulation = held.mod[ModDestination::lfo1Depth];
@@ -130,17 +135,6 @@ void VoiceEngine::controlStep (int j) noexcept
 
     movingGroups = moving;
     gainPerSample[jj] = held.outputLevel * amp * held.mod.ampMultiplier;
-}
-
-unsigned VoiceEngine::movedSources (const std::array<float, numModSources>& sources) const noexcept
-{
-    unsigned moved = 0;
-
-    for (size_t i = 0; i < sources.size(); ++i)
-        if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
-            moved |= 1u << i;
-
-    return moved;
 }
 
 unsigned VoiceEngine::updatePitch (ControlValues& c) noexcept
@@ -312,10 +306,6 @@ void VoiceEngine::readParameters() noexcept
 
 void VoiceEngine::readModSlots() noexcept
 {
-    lfoInUse = false;
-    sourcesRead = 0;
-    groupsOfSource = {};
-
     for (size_t i = 0; i < modSlots.size(); ++i)
     {
         const auto& p = slotParameters[i];
@@ -324,16 +314,22 @@ void VoiceEngine::readModSlots() noexcept
         slot.destination = readIndex (p.destination);
         slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
         slot.curve = readIndex (p.curve);
-        lfoInUse = lfoInUse || slot.source == static_cast<int> (ModSource::lfo1);
+    }
 
-        if (slot.source > 0 && slot.source < numModSources && slot.destination != 0 && slot.amount != 0.0f)
+    activeModSlots.pickFrom (modSlots);
+    sourcesRead = 0;
+    groupsOfSource = {};
+
+    for (const auto& slot : activeModSlots)
+    {
+        if (slot.source > 0 && slot.source < numModSources)
         {
             sourcesRead |= 1u << slot.source;
-
-            if (slot.destination > 0 && slot.destination < numModDestinations)
-                groupsOfSource[static_cast<size_t> (slot.source)] |= controlGroupOfDestination[static_cast<size_t> (slot.destination)];
+            groupsOfSource[static_cast<size_t> (slot.source)] |= controlGroupOfDestination[static_cast<size_t> (slot.destination)];
         }
     }
+
+    lfoInUse = (sourcesRead & (1u << static_cast<int> (ModSource::lfo1))) != 0;
 }
 
 void VoiceEngine::applyEnvelopeParameters() noexcept
