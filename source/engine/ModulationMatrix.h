@@ -106,10 +106,16 @@ struct ActiveModSlots
     size_t count = 0;
 };
 
-/** Evaluates the slots that take part against the current source values (indexed by ModSource). */
-inline ModulationSums evaluateModulation (const ActiveModSlots& slots, const std::array<float, numModSources>& sourceValues) noexcept
+/** Evaluates the slots that take part against the current source values (indexed by ModSource) into result. Only the
+    slots' own destinations are cleared first: the others must already be 0, as after a default construction or an
+    evaluation of the same slots. */
+inline void evaluateModulation (const ActiveModSlots& slots, const std::array<float, numModSources>& sourceValues,
+                                ModulationSums& result) noexcept
 {
-    ModulationSums result;
+    result.ampMultiplier = 1.0f;
+
+    for (const auto& slot : slots)
+        result.sums[static_cast<size_t> (slot.destination)] = 0.0f;
 
     for (const auto& slot : slots)
     {
@@ -131,8 +137,6 @@ inline ModulationSums evaluateModulation (const ActiveModSlots& slots, const std
             result.sums[d] += a * s * modDestinationScales[d];
         }
     }
-
-    return result;
 }
 
 /** Evaluates all the slots of a matrix, those that do not take part adding nothing. */
@@ -141,6 +145,8 @@ ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots, c
 {
     ActiveModSlots active;
     active.pickFrom (slots);
-    return evaluateModulation (active, sourceValues);
+    ModulationSums result;
+    evaluateModulation (active, sourceValues, result);
+    return result;
 }
 } // namespace vantles::engine

@@ -83,6 +83,7 @@ void VoiceEngine::controlStep (int j) noexcept
     {
         if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
         {
+            held.sources[i] = sources[i];
             sourcesMoved = true;
             stale |= groupsOfSource[i];
         }
@@ -96,8 +97,7 @@ void VoiceEngine::controlStep (int j) noexcept
 
     if (sourcesMoved)
     {
-        held.sources = sources;
-        held.mod = evaluateModulation (activeModSlots, sources);
+        evaluateModulation (activeModSlots, sources, held.mod);
         osc2PhaseModulation = held.mod[ModDestination::osc2Phase];
         lfoRateModulation = held.mod[ModDestination::lfo1Rate];
         lfoDepthModulation = held.mod[ModDestination::lfo1Depth];
@@ -317,6 +317,7 @@ void VoiceEngine::readModSlots() noexcept
     }
 
     activeModSlots.pickFrom (modSlots);
+    held.mod = {}; // what other slots added
     sourcesRead = 0;
     groupsOfSource = {};
 
