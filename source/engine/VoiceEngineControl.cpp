@@ -105,47 +105,33 @@ void VoiceEngine::controlStep (int j) noexcept
 
     const auto jj = static_cast<size_t> (j);
     auto& c = controlFrames[jj];
-    const auto& previous = controlFrames[first ? jj : jj - 1];
 
-    // Each group left out has no smoother moving, so skipping its steps changes no smoother either. Its values are
-    // copied group by group, not as a whole frame: a wide copy of values just stored one by one would stall.
-    const auto repeat = [&c, &previous] (auto... values) { ((c.*values = previous.*values), ...); };
+    if (! first)
+        c = controlFrames[jj - 1];
+
+    // Each group left out has no smoother moving, so skipping its steps changes no smoother either.
     unsigned moving = 0;
 
     if ((stale & pitchGroup) != 0)
         moving |= updatePitch (c);
-    else
-        repeat (&ControlValues::frequency, &ControlValues::osc2LeftFrequency, &ControlValues::osc2RightFrequency,
-                &ControlValues::subIncrement);
 
     if ((stale & shapeGroup) != 0)
         moving |= updateShape (c);
-    else
-        repeat (&ControlValues::osc1Dcw, &ControlValues::osc2Dcw, &ControlValues::drift, &ControlValues::subDcw,
-                &ControlValues::osc1PulseWidth, &ControlValues::osc2PulseWidth);
 
     if ((stale & levelsGroup) != 0)
         moving |= updateLevels (c);
-    else
-        repeat (&ControlValues::osc1Gain, &ControlValues::osc2Gain, &ControlValues::subGain);
 
     if ((stale & driveGroup) != 0)
         moving |= updateDrive (c);
-    else
-        repeat (&ControlValues::driveGain, &ControlValues::driveMakeup, &ControlValues::driveMix);
 
     if ((stale & filterGroup) != 0)
         moving |= updateFilter (c, filterEnvelopeLevel);
-    else
-        repeat (&ControlValues::cutoffHz, &ControlValues::resonance, &ControlValues::filterMix);
 
     if ((stale & outputGroup) != 0)
         moving |= updateOutput();
 
     if ((stale & noiseGroup) != 0)
         moving |= updateNoise (c);
-    else
-        repeat (&ControlValues::noisePre, &ControlValues::noisePost);
 
     movingGroups = moving;
     gainPerSample[jj] = held.outputLevel * amp * held.mod.ampMultiplier;
