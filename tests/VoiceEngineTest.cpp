@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -541,6 +542,96 @@ TEST (VoiceEngine, RepeatedControlValuesSoundAsControlStepsTakenAnew)
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < a.getNumSamples(); ++i)
                     ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << "note " << note << ", sample " << i;
+        }
+    }
+}
+
+TEST (VoiceEngine, ControlValuesRecomputedInPartsMatchStepsTakenAnew)
+{
+    // Within a block a control step recomputes only the values that its moving inputs reach; a one-sample block's
+    // only step computes them all. Each patch routes sources that move on their own (the LFO, the envelopes, a
+    // velocity glide, the wheels) to a few destinations while the notes, the wheels and some knobs move.
+    using Settings = std::vector<std::pair<const char*, float>>;
+    const std::pair<const char*, Settings> cases[] = {
+        { "lfo on the cutoff over the filter envelope",
+          { { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.4f }, { "lfo1Rate", 4.0f }, { "lfo1Depth", 1.0f },
+            { "filterEnvAmount", 24.0f }, { "glideTime", 0.1f } } },
+        { "lfo on the pitch, detune in Hz on both sides",
+          { { "mod2Source", 5.0f }, { "mod2Dest", 7.0f }, { "mod2Amount", 0.05f }, { "lfo1Shape", 1.0f }, { "lfo1Depth", 0.8f },
+            { "detuneMode", 1.0f }, { "osc2DetuneHz", 3.0f }, { "stereoMode", 0.0f } } },
+        { "held lfo on a level, squared",
+          { { "mod2Source", 5.0f }, { "mod2Dest", 9.0f }, { "mod2Amount", 0.5f }, { "matrix2Curve", 1.0f }, { "lfo1Shape", 3.0f },
+            { "lfo1Rate", 10.0f }, { "lfo1Depth", 1.0f } } },
+        { "velocity on the drive with auto make-up",
+          { { "mod2Source", 1.0f }, { "mod2Dest", 2.0f }, { "mod2Amount", 0.8f }, { "drive", 6.0f }, { "driveMode", 1.0f },
+            { "driveAutoMakeup", 1.0f }, { "stereoMode", 0.0f } } },
+        { "wheels on the pulse width, the drift and the noise",
+          { { "mod2Source", 3.0f }, { "mod2Dest", 21.0f }, { "mod2Amount", 0.5f }, { "mod3Source", 4.0f }, { "mod3Dest", 20.0f },
+            { "mod3Amount", -0.5f }, { "mod4Source", 3.0f }, { "mod4Dest", 16.0f }, { "mod4Amount", 0.3f }, { "noiseLevel", -20.0f } } },
+        { "envelopes and the key on output, resonance, sub and the lfo's rate",
+          { { "mod1Source", 2.0f }, { "mod1Dest", 6.0f }, { "mod1Amount", 0.5f }, { "mod2Source", 6.0f }, { "mod2Dest", 19.0f },
+            { "mod2Amount", -0.5f }, { "mod3Source", 7.0f }, { "mod3Dest", 14.0f }, { "mod3Amount", 0.6f }, { "mod4Source", 5.0f },
+            { "mod4Dest", 17.0f }, { "mod4Amount", 0.3f }, { "osc1DcwDecay", 0.2f }, { "osc2DcwDecay", 0.1f }, { "osc2DcwSustain", 0.5f } } },
+    };
+
+    // Knobs turned while the notes play, one block apart, so that their smoothers move alone and together.
+    const std::pair<const char*, float> turns[] = { { "filterCutoff", 3000.0f }, { "osc2Detune", 20.0f }, { "osc1Level", -6.0f },
+                                                   { "noiseRouting", 0.8f }, { "drive", 18.0f }, { "osc1DcwDepth", 0.2f },
+                                                   { "outputGain", -12.0f }, { "lfo1Depth", 0.3f } };
+    constexpr int blockSize = 256;
+
+    const auto sameBits = [] (const auto& a, const auto& b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+
+    for (const auto& [name, settings] : cases)
+    {
+        SCOPED_TRACE (name);
+        EngineRig blocks (48000.0, blockSize), singles (48000.0, 1);
+
+        for (auto* rig : { &blocks, &singles })
+            for (const auto& [id, value] : settings)
+                rig->set (id, value);
+
+        for (int block = 0; block < 56; ++block)
+        {
+            for (auto* rig : { &blocks, &singles })
+            {
+                auto& e = rig->engine;
+
+                if (block == 0)
+                    e.noteOn (48, 0.9f, false);
+                else if (block == 8)
+                    e.noteOn (55, 0.3f, true);
+                else if (block == 36)
+                    e.allNotesOff();
+                else if (block == 44)
+                    e.noteOn (43, 1.0f, false);
+
+                if (block == 12 || block == 20)
+                {
+                    e.modWheel = block == 12 ? 0.7f : 0.2f;
+                    e.aftertouch = block == 12 ? 0.4f : 0.9f;
+                }
+
+                if (const auto turn = (block - 16) / 2; block >= 16 && block % 2 == 0 && turn < static_cast<int> (std::size (turns)))
+                    rig->set (turns[turn].first, turns[turn].second);
+            }
+
+            blocks.render (blockSize);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                singles.render (1);
+                const auto& whole = blocks.engine;
+                const auto& single = singles.engine;
+                const auto frame = static_cast<size_t> (i);
+
+                ASSERT_TRUE (sameBits (whole.controlFrames[frame], single.control)) << "block " << block << ", sample " << i;
+                ASSERT_TRUE (sameBits (whole.gainPerSample[frame], single.gainPerSample[0])) << "block " << block << ", sample " << i;
+            }
+
+            ASSERT_TRUE (sameBits (blocks.engine.osc2PhaseModulation, singles.engine.osc2PhaseModulation)) << "block " << block;
+            ASSERT_TRUE (sameBits (blocks.engine.lfoRateModulation, singles.engine.lfoRateModulation)) << "block " << block;
+            ASSERT_TRUE (sameBits (blocks.engine.lfoDepthModulation, singles.engine.lfoDepthModulation)) << "block " << block;
         }
     }
 }

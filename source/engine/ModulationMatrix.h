@@ -77,21 +77,48 @@ struct ModulationSums
     float ampMultiplier = 1.0f;
 };
 
-/** Evaluates the slots against the current source values (indexed by ModSource). */
-template <size_t numSlots>
-ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots,
-                                   const std::array<float, numModSources>& sourceValues) noexcept
+/** Whether a slot takes part: it has a source, a destination that exists and an amount. */
+inline bool takesPart (const ModSlot& slot) noexcept
 {
-    ModulationSums result;
+    return slot.source != 0 && slot.destination > 0 && slot.destination < numModDestinations && slot.amount != 0.0f;
+}
+
+/** The slots of a matrix that take part, in their order: picked once per block, so that the evaluation once per host
+    sample visits only them. */
+struct ActiveModSlots
+{
+    template <size_t numSlots>
+    void pickFrom (const std::array<ModSlot, numSlots>& allSlots) noexcept
+    {
+        static_assert (numSlots <= maximumSlots);
+        count = 0;
+
+        for (const auto& slot : allSlots)
+            if (takesPart (slot))
+                slots[count++] = slot;
+    }
+
+    const ModSlot* begin() const noexcept { return slots.data(); }
+    const ModSlot* end() const noexcept { return slots.data() + count; }
+
+    static constexpr size_t maximumSlots = 4;
+    std::array<ModSlot, maximumSlots> slots {};
+    size_t count = 0;
+};
+
+/** Evaluates the slots that take part against the current source values (indexed by ModSource) into result. Only the
+    slots' own destinations are cleared first: the others must already be 0, as after a default construction or an
+    evaluation of the same slots. */
+inline void evaluateModulation (const ActiveModSlots& slots, const std::array<float, numModSources>& sourceValues,
+                                ModulationSums& result) noexcept
+{
+    result.ampMultiplier = 1.0f;
+
+    for (const auto& slot : slots)
+        result.sums[static_cast<size_t> (slot.destination)] = 0.0f;
 
     for (const auto& slot : slots)
     {
-        if (slot.source == 0 || slot.destination == 0 || slot.amount == 0.0f)
-            continue;
-
-        if (slot.destination < 0 || slot.destination >= numModDestinations)
-            continue;
-
         auto s = (slot.source > 0 && slot.source < numModSources) ? sourceValues[static_cast<size_t> (slot.source)] : 0.0f;
 
         if (slot.curve == 1)
@@ -110,7 +137,16 @@ ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots,
             result.sums[d] += a * s * modDestinationScales[d];
         }
     }
+}
 
+/** Evaluates all the slots of a matrix, those that do not take part adding nothing. */
+template <size_t numSlots>
+ModulationSums evaluateModulation (const std::array<ModSlot, numSlots>& slots, const std::array<float, numModSources>& sourceValues) noexcept
+{
+    ActiveModSlots active;
+    active.pickFrom (slots);
+    ModulationSums result;
+    evaluateModulation (active, sourceValues, result);
     return result;
 }
 } // namespace vantles::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ControlGroups.h"
 #include "engine/DcBlocker.h"
 #include "engine/DriveStage.h"
 #include "engine/FilterStage.h"
@@ -187,16 +188,16 @@ public:
         bool sync = false;
     };
 
-    /** What the last full control step read besides the smoothers, so that a sample where none of it moved can
-        repeat that step's control values. */
+    /** What the control groups were last computed from besides the smoothers, so that a sample can repeat the
+        groups whose inputs did not move. */
     struct HeldControl
     {
-        std::array<float, numModSources> sources {};
+        std::array<float, numModSources> sources {}; // as the matrix last read them
+        ModulationSums mod;
         double pitch = 0.0;
         float filterEnvelopeLevel = 0.0f;
         float cutoffEnvelopeFactor = 0.0f; // semitones per unit of the filter envelope
         float outputLevel = 0.0f;
-        float ampMultiplier = 1.0f;
     };
 
     /** Switches read once per block. */
@@ -251,6 +252,7 @@ public:
     int fadeInLength = 1, fadeInRemaining = 0;
 
     std::array<ModSlot, 4> modSlots {};
+    ActiveModSlots activeModSlots; // the slots that take part
     std::array<SlotParameters, 4> slotParameters {};
     RawValue lfoShapeParameter;
     RawValue lfoSyncParameter;
@@ -286,9 +288,10 @@ public:
     ControlValues control; // the block's last control values
     BlockSwitches switches;
     CachedFunction rateNormalisation, pitchFrequency, detuneRatio, driveGainFromDb, bendRatio, cutoffRatio, autoMakeup;
-    bool lfoInUse = true; // a matrix slot reads the LFO
+    bool lfoInUse = true; // a slot that takes part reads the LFO
     unsigned sourcesRead = 0; // bit i: a matrix slot takes part with source i
-    bool smoothersAtTarget = false; // none of the per-sample smoothers moves for the rest of the block
+    std::array<unsigned, numModSources> groupsOfSource {}; // the control groups each source's slots reach
+    unsigned movingGroups = 0; // the control groups with a smoother still moving
     HeldControl held;
     float appliedCutoffHz = std::numeric_limits<float>::quiet_NaN(); // the primary filters' cutoff
     LfoArguments lastLfoArguments;
@@ -296,7 +299,14 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
-    bool controlHolds (const std::array<float, numModSources>& sources, float filterEnvelopeLevel) noexcept;
+    unsigned updatePitch (ControlValues& c) noexcept;
+    unsigned updateShape (ControlValues& c) noexcept;
+    unsigned updateLevels (ControlValues& c) noexcept;
+    unsigned updateDrive (ControlValues& c) noexcept;
+    unsigned updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept;
+    unsigned updateOutput() noexcept;
+    unsigned updateNoise (ControlValues& c) noexcept;
+    float modulatedLevel (float level, ModDestination d) const noexcept;
     void renderSources (int start, int numSamples) noexcept;
     bool oscillatorsStepAlone (int start, int numSamples) const noexcept;
     void stepOscillatorsTogether (int start, int numSamples) noexcept;

@@ -38,12 +38,17 @@ auto switchOn() noexcept
 {
     return [] (float x) { return x > 0.5f ? 1.0f : 0.0f; };
 }
+
+template <typename... Smoothers>
+bool anySmoothing (const Smoothers&... smoothers) noexcept
+{
+    return (smoothers.isSmoothing() || ...);
+}
 } // namespace
 
 void VoiceEngine::controlStep (int j) noexcept
 {
     auto& s = smoothed;
-    auto& c = controlFrames[static_cast<size_t> (j)];
 
     currentPitch += (targetPitch - currentPitch) * glideCoefficient;
     const auto filterEnvelopeLevel = filterEnvelope.getNextSample();
@@ -67,17 +72,76 @@ void VoiceEngine::controlStep (int j) noexcept
     const std::array<float, numModSources> sources { 0.0f, velocitySource.getNextValue(), keyValue, wheel, pressure, lfoValue, dcw1Level, dcw2Level };
     const auto amp = ampEnvelope.getNextSample();
 
-    if (j > 0 && controlHolds (sources, filterEnvelopeLevel))
+    // The same bits in, the same control values out: a block's first step computes every group (the block start may
+    // have moved the slots, the switches or the smoothers' targets), a later one only the groups that an input which
+    // moved reaches, and repeats the rest from the step before.
+    const auto first = j == 0;
+    auto sourcesMoved = first;
+    auto stale = first ? allControlGroups : movingGroups;
+
+    for (size_t i = 1; i < sources.size(); ++i)
     {
-        c = controlFrames[static_cast<size_t> (j - 1)];
-        gainPerSample[static_cast<size_t> (j)] = held.outputLevel * amp * held.ampMultiplier;
-        return;
+        if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
+        {
+            held.sources[i] = sources[i];
+            sourcesMoved = true;
+            stale |= groupsOfSource[i];
+        }
     }
 
-    const auto mod = evaluateModulation (modSlots, sources);
-    osc2PhaseModulation = mod[ModDestination::osc2Phase];
+    if (! sameBits (currentPitch, held.pitch))
+        stale |= pitchGroup;
 
-    // Pitch, then the detuned oscillator 2 pair.
+    if (held.cutoffEnvelopeFactor != 0.0f && ! sameBits (filterEnvelopeLevel, held.filterEnvelopeLevel))
+        stale |= filterGroup;
+
+    if (sourcesMoved)
+    {
+        evaluateModulation (activeModSlots, sources, held.mod);
+        osc2PhaseModulation = held.mod[ModDestination::osc2Phase];
+        lfoRateModulation = held.mod[ModDestination::lfo1Rate];
+        lfoDepthModulation = held.mod[ModDestination::lfo1Depth];
+    }
+
+    const auto jj = static_cast<size_t> (j);
+    auto& c = controlFrames[jj];
+
+    if (! first)
+        c = controlFrames[jj - 1];
+
+    // Each group left out has no smoother moving, so skipping its steps changes no smoother either.
+    unsigned moving = 0;
+
+    if ((stale & pitchGroup) != 0)
+        moving |= updatePitch (c);
+
+    if ((stale & shapeGroup) != 0)
+        moving |= updateShape (c);
+
+    if ((stale & levelsGroup) != 0)
+        moving |= updateLevels (c);
+
+    if ((stale & driveGroup) != 0)
+        moving |= updateDrive (c);
+
+    if ((stale & filterGroup) != 0)
+        moving |= updateFilter (c, filterEnvelopeLevel);
+
+    if ((stale & outputGroup) != 0)
+        moving |= updateOutput();
+
+    if ((stale & noiseGroup) != 0)
+        moving |= updateNoise (c);
+
+    movingGroups = moving;
+    gainPerSample[jj] = held.outputLevel * amp * held.mod.ampMultiplier;
+}
+
+unsigned VoiceEngine::updatePitch (ControlValues& c) noexcept
+{
+    // Pitch, then the detuned oscillator 2 pair; both detune smoothers advance every sample.
+    auto& s = smoothed;
+    const auto& mod = held.mod;
     const auto bend = mod[ModDestination::pitch] + s.pitchBend.getNextValue();
     const auto f = pitchFrequency (static_cast<float> (currentPitch), noteToFrequency)
                  * (bend != 0.0f ? bendRatio (bend, [] (float semitones) { return fastExp2 (semitones * 0.083333336f); }) : 1.0f);
@@ -105,24 +169,36 @@ void VoiceEngine::controlStep (int j) noexcept
     c.osc2LeftFrequency = left;
     c.osc2RightFrequency = right;
     c.subIncrement = f * 0.5f * sub.inverseSampleRate;
+    held.pitch = currentPitch;
+    return anySmoothing (s.pitchBend, s.detuneHz, s.detuneCents) ? pitchGroup : 0u;
+}
+
+unsigned VoiceEngine::updateShape (ControlValues& c) noexcept
+{
+    auto& s = smoothed;
+    const auto& mod = held.mod;
     c.osc1Dcw = std::clamp (s.osc1DcwDepth.getNextValue() + mod[ModDestination::osc1Dcw], 0.0f, 1.0f);
     c.osc2Dcw = std::clamp (s.osc2DcwDepth.getNextValue() + mod[ModDestination::osc2Dcw], 0.0f, 1.0f);
     c.drift = std::clamp (s.drift.getNextValue() + mod[ModDestination::drift], 0.0f, 1.0f);
     c.subDcw = std::clamp (s.subDcw.getNextValue() + mod[ModDestination::subDcw], 0.0f, 1.0f);
     c.osc1PulseWidth = std::clamp (s.osc1PulseWidth.getNextValue() + mod[ModDestination::osc1PulseWidth], 0.05f, 0.95f);
     c.osc2PulseWidth = std::clamp (s.osc2PulseWidth.getNextValue() + mod[ModDestination::osc2PulseWidth], 0.05f, 0.95f);
+    return anySmoothing (s.osc1DcwDepth, s.osc2DcwDepth, s.drift, s.subDcw, s.osc1PulseWidth, s.osc2PulseWidth) ? shapeGroup : 0u;
+}
 
-    const auto modulatedLevel = [&mod] (float level, ModDestination d)
-    {
-        const auto db = mod[d];
-        return db != 0.0f ? level * decibelsToGain (db) : level;
-    };
-
+unsigned VoiceEngine::updateLevels (ControlValues& c) noexcept
+{
+    auto& s = smoothed;
     c.osc1Gain = modulatedLevel (s.osc1Gain.getNextValue(), ModDestination::osc1Level);
     c.osc2Gain = modulatedLevel (s.osc2Gain.getNextValue(), ModDestination::osc2Level);
     c.subGain = modulatedLevel (s.subGain.getNextValue(), ModDestination::subLevel);
+    return anySmoothing (s.osc1Gain, s.osc2Gain, s.subGain) ? levelsGroup : 0u;
+}
 
-    const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + mod[ModDestination::drive];
+unsigned VoiceEngine::updateDrive (ControlValues& c) noexcept
+{
+    auto& s = smoothed;
+    const auto driveDb = s.driveDb.getNextValue() * driveVelocityScale + held.mod[ModDestination::drive];
     c.driveGain = driveGainFromDb (std::clamp (driveDb, 0.0f, 24.0f), [] (float db) { return fastPowFromLog2 (log2Of10, db / 20.0f); });
 
     auto makeup = 1.0f;
@@ -135,6 +211,13 @@ void VoiceEngine::controlStep (int j) noexcept
 
     c.driveMakeup = s.driveMakeup.getNextValue() * makeup;
     c.driveMix = std::clamp (s.driveOn.getNextValue(), 0.0f, 1.0f);
+    return anySmoothing (s.driveDb, s.driveMakeup, s.driveOn) ? driveGroup : 0u;
+}
+
+unsigned VoiceEngine::updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept
+{
+    auto& s = smoothed;
+    const auto& mod = held.mod;
     c.filterMix = std::clamp (s.filterOn.getNextValue(), 0.0f, 1.0f);
 
     const auto base = s.cutoff.getNextValue();
@@ -142,46 +225,38 @@ void VoiceEngine::controlStep (int j) noexcept
     const auto semitones = cutoffEnvelopeFactor * filterEnvelopeLevel + mod[ModDestination::cutoff];
     c.cutoffHz = std::clamp (base * cutoffRatio (semitones, [] (float x) { return fastExp2 (x / 12.0f); }), 20.0f, 20000.0f);
     c.resonance = std::clamp (s.resonance.getNextValue() + mod[ModDestination::resonance], 0.0f, 1.0f);
+    held.filterEnvelopeLevel = filterEnvelopeLevel;
+    held.cutoffEnvelopeFactor = cutoffEnvelopeFactor;
+    return anySmoothing (s.filterOn, s.cutoff, s.filterEnvAmount, s.resonance) ? filterGroup : 0u;
+}
 
+unsigned VoiceEngine::updateOutput() noexcept
+{
+    auto& s = smoothed;
     auto output = modulatedLevel (s.outputGain.getNextValue(), ModDestination::output);
 
     // Modulation moves the output level no further than the output knob reaches.
-    if (mod[ModDestination::output] != 0.0f)
+    if (held.mod[ModDestination::output] != 0.0f)
         output = outputLevelLimits.clipValue (output);
 
-    gainPerSample[static_cast<size_t> (j)] = output * amp * mod.ampMultiplier;
-    lfoRateModulation = mod[ModDestination::lfo1Rate];
-    lfoDepthModulation = mod[ModDestination::lfo1Depth];
+    held.outputLevel = output;
+    return anySmoothing (s.outputGain) ? outputGroup : 0u;
+}
 
+unsigned VoiceEngine::updateNoise (ControlValues& c) noexcept
+{
+    auto& s = smoothed;
     const auto noiseRouting = std::clamp (s.noiseRouting.getNextValue(), 0.0f, 1.0f);
     const auto noiseGain = modulatedLevel (s.noiseGain.getNextValue(), ModDestination::noiseLevel);
     c.noisePre = (1.0f - noiseRouting) * noiseGain;
     c.noisePost = noiseRouting * noiseGain;
-
-    held = { sources, currentPitch, filterEnvelopeLevel, cutoffEnvelopeFactor, output, mod.ampMultiplier };
+    return anySmoothing (s.noiseRouting, s.noiseGain) ? noiseGroup : 0u;
 }
 
-bool VoiceEngine::controlHolds (const std::array<float, numModSources>& sources, float filterEnvelopeLevel) noexcept
+float VoiceEngine::modulatedLevel (float level, ModDestination d) const noexcept
 {
-    // The same bits in, the same control values out: the sources the matrix reads, the pitch, the filter envelope
-    // unless the cutoff ignores it...
-    for (size_t i = 0; i < sources.size(); ++i)
-        if ((sourcesRead & (1u << i)) != 0 && ! sameBits (sources[i], held.sources[i]))
-            return false;
-
-    if (! (sameBits (currentPitch, held.pitch)
-           && (held.cutoffEnvelopeFactor == 0.0f || sameBits (filterEnvelopeLevel, held.filterEnvelopeLevel))))
-        return false;
-
-    // ...and every smoother at its target, which it returns unchanged; once there, it stays for the rest of the block.
-    if (! smoothersAtTarget)
-    {
-        auto moving = velocitySource.isSmoothing();
-        smoothed.forEachPerSample ([&moving] (auto& smoother) { moving = moving || smoother.isSmoothing(); });
-        smoothersAtTarget = ! moving;
-    }
-
-    return smoothersAtTarget;
+    const auto db = held.mod[d];
+    return db != 0.0f ? level * decibelsToGain (db) : level;
 }
 
 void VoiceEngine::readParameters() noexcept
@@ -231,9 +306,6 @@ void VoiceEngine::readParameters() noexcept
 
 void VoiceEngine::readModSlots() noexcept
 {
-    lfoInUse = false;
-    sourcesRead = 0;
-
     for (size_t i = 0; i < modSlots.size(); ++i)
     {
         const auto& p = slotParameters[i];
@@ -242,11 +314,23 @@ void VoiceEngine::readModSlots() noexcept
         slot.destination = readIndex (p.destination);
         slot.amount = std::clamp (readRaw (p.amount), -1.0f, 1.0f);
         slot.curve = readIndex (p.curve);
-        lfoInUse = lfoInUse || slot.source == static_cast<int> (ModSource::lfo1);
-
-        if (slot.source > 0 && slot.source < numModSources && slot.destination != 0 && slot.amount != 0.0f)
-            sourcesRead |= 1u << slot.source;
     }
+
+    activeModSlots.pickFrom (modSlots);
+    held.mod = {}; // what other slots added
+    sourcesRead = 0;
+    groupsOfSource = {};
+
+    for (const auto& slot : activeModSlots)
+    {
+        if (slot.source > 0 && slot.source < numModSources)
+        {
+            sourcesRead |= 1u << slot.source;
+            groupsOfSource[static_cast<size_t> (slot.source)] |= controlGroupOfDestination[static_cast<size_t> (slot.destination)];
+        }
+    }
+
+    lfoInUse = (sourcesRead & (1u << static_cast<int> (ModSource::lfo1))) != 0;
 }
 
 void VoiceEngine::applyEnvelopeParameters() noexcept
