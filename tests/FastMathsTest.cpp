@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vantles::engine
 {
@@ -59,6 +60,41 @@ namespace
         EXPECT_EQ (fastExp2 (10.0f), 1024.0f);
         EXPECT_EQ (fastPowFromLog2 (3.321928094887362, 2.0f), 100.0f);
         EXPECT_EQ (exp2Double (-5000.0), std::exp2 (-1022.0)) << "held within the normal range";
+    }
+
+    TEST (FastMathsTest, SmallPowersOfTwoAreTheFullKernelsBitForBit)
+    {
+        // Every 997th float from zero to twice the near-zero limit, each sign, and the limit's edges; the right lane
+        // half as large again, so that some samples have one lane inside the limit and one outside.
+        const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+        std::vector<float> magnitudes { 0.0f, std::nextafter (exp2NearZeroLimit, 0.0f), exp2NearZeroLimit,
+                                        std::nextafter (exp2NearZeroLimit, 1.0f) };
+
+        for (std::uint32_t bits = 1; bits < 0x3d000000u; bits += 997)
+        {
+            float x;
+            std::memcpy (&x, &bits, sizeof (x));
+            magnitudes.push_back (x);
+        }
+
+        for (const auto m : magnitudes)
+        {
+            for (const auto x : { m, -m })
+            {
+                const auto d = static_cast<double> (x);
+
+                if (magnitude (x) <= exp2NearZeroLimit)
+                {
+                    ASSERT_TRUE (sameBits (exp2NearZero (d), exp2Double (d))) << "x " << x;
+                }
+
+                const auto right = 1.5f * x;
+                const auto lanes = fastExp2OfSmall (stereo (x, right));
+                ASSERT_EQ (fastExp2OfSmall (x), fastExp2 (x)) << "x " << x;
+                ASSERT_EQ (lanes[leftLane], fastExp2 (x)) << "x " << x;
+                ASSERT_EQ (lanes[rightLane], fastExp2 (right)) << "x " << x;
+            }
+        }
     }
 
     TEST (FastMathsTest, TanhIsWithinTwoUlpOfTheExactValue)

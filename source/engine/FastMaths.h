@@ -53,21 +53,37 @@ inline Double estrin8 (const double (&c)[8], Double x) noexcept
     return ((c[0] + c[1] * x) + x2 * (c[2] + c[3] * x)) + x4 * ((c[4] + c[5] * x) + x2 * (c[6] + c[7] * x));
 }
 
+/** The Taylor series of e^f that exp2Double sums, in two parts: to f^7, and from f^8 on (to be scaled by f^8). */
+namespace exp2Series
+{
+    constexpr double ln2 = 0.6931471805599453;
+    constexpr double low[] = { 1.0, 1.0, 0.5, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0 };
+    constexpr double high[] = { 1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 0.0, 0.0, 0.0, 0.0 };
+} // namespace exp2Series
+
 /** 2^x in double precision for x within -1022..1023 (held there), to about 1e-13 relative: the whole part goes into
     the exponent and the Taylor series of e^f to f^11 covers the rest, |f| <= ln 2 / 2. */
 template <typename Double>
 inline Double exp2Double (Double x) noexcept
 {
-    constexpr double ln2 = 0.6931471805599453;
-    constexpr double low[] = { 1.0, 1.0, 0.5, 1.0 / 6.0, 1.0 / 24.0, 1.0 / 120.0, 1.0 / 720.0, 1.0 / 5040.0 };
-    constexpr double high[] = { 1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0, 0.0, 0.0, 0.0, 0.0 };
-
+    using namespace exp2Series;
     const auto clamped = clampLanes (x, broadcastDouble<Double> (-1022.0), broadcastDouble<Double> (1023.0));
     const auto whole = nearestWhole (clamped);
     const auto f = (clamped - whole) * ln2;
     const auto f4 = (f * f) * (f * f);
     const auto p = estrin8 (low, f) + (f4 * f4) * estrin8 (high, f);
     return p * powerOfTwo (whole);
+}
+
+/** Where exp2Double's work drops out exactly: for |x| <= 1/64 its whole part is zero (so x is neither held nor
+    scaled), and the part from f^8 on, below 1e-20, is less than half an ulp of the rest (above 0.98), so adding it
+    rounds back to the rest. */
+constexpr float exp2NearZeroLimit = 1.0f / 64.0f;
+
+template <typename Double>
+inline Double exp2NearZero (Double x) noexcept
+{
+    return estrin8 (exp2Series::low, x * exp2Series::ln2);
 }
 
 /** cos (2 pi t) in double precision, to about 1e-11: t is reduced to its distance u from the nearest whole turn
@@ -156,6 +172,24 @@ inline float fastExp2 (float x) noexcept
 inline Lanes fastExp2 (Lanes x) noexcept
 {
     return narrow (exp2Double (widen (x)));
+}
+
+/** fastExp2 for the small exponents of a pitch drift, each lane exactly as fastExp2 gives it, but cheaper
+    within ±exp2NearZeroLimit. */
+inline float fastExp2OfSmall (float x) noexcept
+{
+    if (magnitude (x) <= exp2NearZeroLimit)
+        return static_cast<float> (exp2NearZero (static_cast<double> (x)));
+
+    return fastExp2 (x);
+}
+
+inline Lanes fastExp2OfSmall (Lanes x) noexcept
+{
+    if (allOf (magnitude (x) <= exp2NearZeroLimit))
+        return narrow (exp2NearZero (widen (x)));
+
+    return fastExp2 (x);
 }
 
 /** base^x for a positive base given by its log2, e.g. 10^x as fastPowFromLog2 (3.321928094887362, x). */

@@ -55,14 +55,25 @@ inline bool anyOf (bool condition) noexcept
     return condition;
 }
 
+/** The lanes' sign bits, lane n in bit n: for a comparison's result, which lanes hold. One instruction where the
+    processor has SSE. */
+inline int laneBits (LaneMask m) noexcept
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps ((Lanes) m);
+#else
+    return (m[0] < 0 ? 1 : 0) | (m[1] < 0 ? 2 : 0) | (m[2] < 0 ? 4 : 0) | (m[3] < 0 ? 8 : 0);
+#endif
+}
+
 inline bool allOf (LaneMask m) noexcept
 {
-    return (m[0] & m[1] & m[2] & m[3]) != 0;
+    return laneBits (m) == 0xf;
 }
 
 inline bool anyOf (LaneMask m) noexcept
 {
-    return (m[0] | m[1] | m[2] | m[3]) != 0;
+    return laneBits (m) != 0;
 }
 
 inline bool allOf (WideLaneMask m) noexcept

@@ -166,7 +166,7 @@ void BasicPdOscillator<Value>::beginStep() noexcept
     if (driftAmount > 0.0f)
     {
         driftValue += (drawDrift() - driftValue) * driftCoefficient;
-        increment = fastExp2 (driftAmount * driftValue * maxDriftCents * octavesPerCent) * nominalIncrement;
+        increment = fastExp2OfSmall (driftAmount * driftValue * maxDriftCents * octavesPerCent) * nominalIncrement;
     }
     else
     {
