@@ -81,6 +81,14 @@ inline bool allOf (WideLaneMask m) noexcept
     return (m[0] & m[1] & m[2] & m[3] & m[4] & m[5] & m[6] & m[7]) != 0;
 }
 
+/** Whether two values hold the same bits (so that even a zero's sign is the same): a value that comes back with the
+    same bits gives the same results. */
+template <typename Value>
+bool sameBits (Value a, Value b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (Value)) == 0;
+}
+
 // The scalar forms beside the lane forms, so that one body serves both.
 
 /** a where b does not hold. */

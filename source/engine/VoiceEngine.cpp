@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace vantles::engine
@@ -435,7 +434,6 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
     auto wrapFraction = joinPairs (osc1.wrapFraction, osc2.wrapFraction);
 
     // A pair's sides that start at the same phase and step by the same increments stay alike through the chunk.
-    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
     const auto* frames = &controlFrames[static_cast<size_t> (start)];
     osc1Run.corrected = false;
     osc2Run.corrected = false;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vantles::engine
 {
@@ -25,13 +24,6 @@ float readOr (const RawParameter& parameter, float fallback, Convert&& convert) 
 auto clampTo (float low, float high) noexcept
 {
     return [low, high] (float x) { return std::clamp (x, low, high); };
-}
-
-/** Whether two values hold the same bits (so that even a zero's sign is the same). */
-template <typename Value>
-bool sameBits (Value a, Value b) noexcept
-{
-    return std::memcmp (&a, &b, sizeof (Value)) == 0;
 }
 
 auto switchOn() noexcept
