@@ -30,7 +30,7 @@ void HalfBandDownsampler::reset() noexcept
 HalfBandDownsampler::Memories HalfBandDownsampler::flushed (Memories memories) noexcept
 {
     for (auto& m : memories)
-        m = select ((m < -1.0e-8f) | (m > 1.0e-8f), m, Lanes {});
+        m = select (magnitude (m) > 1.0e-8f, m, Lanes {});
 
     return memories;
 }
