@@ -715,6 +715,44 @@ TEST (VoiceEngine, BothDriveOrdersOfAPositionFadeRunAtTheCurrentCutoff)
     EXPECT_EQ (rig.engine.filterAlt.moogG, rig.engine.filter.moogG);
 }
 
+TEST (VoiceEngine, DrivePositionFadesSoundAlikeInAnyBlockSize)
+{
+    // The stages run the fade sample by sample and then carry on from copies for the rest of the block: a fade that
+    // ends inside a block must leave the stages as one-sample blocks leave them.
+    EngineRig blocks (48000.0, 256), odd (48000.0, 37), singles (48000.0, 1);
+
+    for (auto* rig : { &blocks, &odd, &singles })
+    {
+        rig->set ("driveMode", 2.0f);
+        rig->set ("drive", 9.0f);
+        rig->set ("filterModel", 1.0f);
+        rig->set ("filterReso", 0.6f);
+        rig->set ("mod2Source", 5.0f);
+        rig->set ("mod2Dest", 1.0f);
+        rig->set ("mod2Amount", 0.3f);
+        rig->engine.positionFadeLength = 300;
+        rig->engine.noteOn (45, 1.0f, false);
+    }
+
+    for (const auto position : { 1.0f, 0.0f, 1.0f })
+    {
+        for (auto* rig : { &blocks, &odd, &singles })
+            rig->set ("drivePosition", position);
+
+        const auto a = singles.render (1000);
+
+        for (auto* rig : { &blocks, &odd })
+        {
+            const auto b = rig->render (1000);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i))
+                        << "block " << rig->blockSize << ", position " << position << ", sample " << i;
+        }
+    }
+}
+
 TEST (VoiceEngine, MonoBusSumsBothSides)
 {
     EngineRig stereo, mono;
