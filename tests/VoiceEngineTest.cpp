@@ -753,6 +753,35 @@ TEST (VoiceEngine, DrivePositionFadesSoundAlikeInAnyBlockSize)
     }
 }
 
+TEST (VoiceEngine, ADriveLeftOutStillRemembersItsLastInput)
+{
+    // "soft" drive at 0 dB changes nothing and is left out, but a later "fold" starts from the drive's last input:
+    // the filter's output when the drive comes after it, the stage input when it comes first. The sub is silent, so
+    // the stages' output stays in the work buffer.
+    const struct
+    {
+        float position, filterOn;
+        bool inputIsTheStagesOutput;
+    } cases[] = { { 1.0f, 1.0f, true }, { 0.0f, 0.0f, true }, { 0.0f, 1.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "position " << c.position << ", filter " << c.filterOn);
+        EngineRig rig;
+        rig.set ("drivePosition", c.position);
+        rig.set ("filterEnabled", c.filterOn);
+        rig.set ("filterCutoff", 800.0f);
+        rig.engine.noteOn (45, 1.0f, false);
+        rig.render (4 * rig.blockSize);
+
+        const auto last = rig.engine.mixed[static_cast<size_t> (2 * rig.blockSize - 1)];
+        const auto lastInput = rig.engine.drive.lastInput;
+        EXPECT_EQ (vantles::engine::sameBits (lastInput[leftLane], last[leftLane]) && vantles::engine::sameBits (lastInput[rightLane], last[rightLane]),
+                   c.inputIsTheStagesOutput);
+        EXPECT_NE (lastInput[leftLane], 0.0f);
+    }
+}
+
 TEST (VoiceEngine, MonoBusSumsBothSides)
 {
     EngineRig stereo, mono;

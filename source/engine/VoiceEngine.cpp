@@ -514,6 +514,8 @@ void VoiceEngine::runStages (int numSamples) noexcept
     auto d = drive;
     auto f = filter;
 
+    const auto leaveOutTheDrive = driveLeavesTheSignal (j, numSamples);
+
     for (; j < numSamples; ++j)
     {
         const auto& c = controlFrames[static_cast<size_t> (j)];
@@ -521,11 +523,34 @@ void VoiceEngine::runStages (int numSamples) noexcept
         applyPrimaryStageControl (c, d, f, coefficients);
 
         for (auto index = static_cast<size_t> (2 * j); index < static_cast<size_t> (2 * j + 2); ++index)
-            mixed[index] = processChain (c, drivePosition, d, f, mixed[index]) + subPost[index];
+        {
+            if (leaveOutTheDrive)
+            {
+                // Only the drive's memory of its last input moves on: the filter's output when it comes second.
+                const auto in = mixed[index];
+                const auto out = filterBlend (f, in, c.filterMix);
+                d.lastInput = drivePosition == 1 ? out : in;
+                mixed[index] = out + subPost[index];
+            }
+            else
+            {
+                mixed[index] = processChain (c, drivePosition, d, f, mixed[index]) + subPost[index];
+            }
+        }
     }
 
     drive = d;
     filter = f;
+}
+
+bool VoiceEngine::driveLeavesTheSignal (int start, int end) const noexcept
+{
+    // "soft" drive at unity gain and make-up is the identity, and so is any drive mixed out; outside a change of
+    // shape the drive can then be left out.
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+    return drive.crossfadeRemaining == 0
+           && std::all_of (frames, frames + (end - start), [softMode = drive.mode == 0] (const ControlValues& c)
+                           { return c.driveMix == 0.0f || (softMode && c.driveGain <= 1.000001f && c.driveMakeup == 1.0f); });
 }
 
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept

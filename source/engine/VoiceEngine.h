@@ -312,6 +312,7 @@ private:
     void stepOscillatorsTogether (int start, int numSamples) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
     void runStages (int numSamples) noexcept;
+    bool driveLeavesTheSignal (int start, int end) const noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
     void applyPrimaryStageControl (const ControlValues& c, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
                                    CutoffCoefficients& coefficients) noexcept;
