@@ -188,9 +188,12 @@ private:
 
     Sample processMoog (Sample x) noexcept
     {
-        // Without resonance the feedback term is exactly zero, and its tanh need not be taken.
-        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogState, moogOnePole)) : Sample {};
+        // Without resonance the ladder's input is exactly x: no feedback, and no gain to make up for it.
+        if (moogK == 0.0f)
+            return runLadder (moogState, moogOnePole.G, x);
+
         // The input gain makes up part of the passband level that the feedback takes away.
+        const auto feedback = fastTanh (ladderFeedbackEstimate (moogState, moogOnePole));
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
         return runLadder (moogState, moogOnePole.G, u);
     }
