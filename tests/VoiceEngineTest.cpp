@@ -715,6 +715,73 @@ TEST (VoiceEngine, BothDriveOrdersOfAPositionFadeRunAtTheCurrentCutoff)
     EXPECT_EQ (rig.engine.filterAlt.moogG, rig.engine.filter.moogG);
 }
 
+TEST (VoiceEngine, DrivePositionFadesSoundAlikeInAnyBlockSize)
+{
+    // The stages run the fade sample by sample and then carry on from copies for the rest of the block: a fade that
+    // ends inside a block must leave the stages as one-sample blocks leave them.
+    EngineRig blocks (48000.0, 256), odd (48000.0, 37), singles (48000.0, 1);
+
+    for (auto* rig : { &blocks, &odd, &singles })
+    {
+        rig->set ("driveMode", 2.0f);
+        rig->set ("drive", 9.0f);
+        rig->set ("filterModel", 1.0f);
+        rig->set ("filterReso", 0.6f);
+        rig->set ("mod2Source", 5.0f);
+        rig->set ("mod2Dest", 1.0f);
+        rig->set ("mod2Amount", 0.3f);
+        rig->engine.positionFadeLength = 300;
+        rig->engine.noteOn (45, 1.0f, false);
+    }
+
+    for (const auto position : { 1.0f, 0.0f, 1.0f })
+    {
+        for (auto* rig : { &blocks, &odd, &singles })
+            rig->set ("drivePosition", position);
+
+        const auto a = singles.render (1000);
+
+        for (auto* rig : { &blocks, &odd })
+        {
+            const auto b = rig->render (1000);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i))
+                        << "block " << rig->blockSize << ", position " << position << ", sample " << i;
+        }
+    }
+}
+
+TEST (VoiceEngine, ADriveLeftOutStillRemembersItsLastInput)
+{
+    // "soft" drive at 0 dB changes nothing and is left out, but a later "fold" starts from the drive's last input:
+    // the filter's output when the drive comes after it, the stage input when it comes first. The sub is silent, so
+    // the stages' output stays in the work buffer.
+    const struct
+    {
+        float position, filterOn;
+        bool inputIsTheStagesOutput;
+    } cases[] = { { 1.0f, 1.0f, true }, { 0.0f, 0.0f, true }, { 0.0f, 1.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "position " << c.position << ", filter " << c.filterOn);
+        EngineRig rig;
+        rig.set ("drivePosition", c.position);
+        rig.set ("filterEnabled", c.filterOn);
+        rig.set ("filterCutoff", 800.0f);
+        rig.engine.noteOn (45, 1.0f, false);
+        rig.render (4 * rig.blockSize);
+
+        const auto last = rig.engine.mixed[static_cast<size_t> (2 * rig.blockSize - 1)];
+        const auto lastInput = rig.engine.drive.lastInput;
+        EXPECT_EQ (vantles::engine::sameBits (lastInput[leftLane], last[leftLane]) && vantles::engine::sameBits (lastInput[rightLane], last[rightLane]),
+                   c.inputIsTheStagesOutput);
+        EXPECT_NE (lastInput[leftLane], 0.0f);
+    }
+}
+
 TEST (VoiceEngine, MonoBusSumsBothSides)
 {
     EngineRig stereo, mono;

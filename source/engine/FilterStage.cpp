@@ -4,54 +4,12 @@ namespace vantles::engine
 {
 namespace
 {
-float ladderPrewarp (CutoffCoefficients& shared, double sampleRate) noexcept
-{
-    return sampleRate == shared.getSampleRate() ? shared.getLadderPrewarp()
-                                                : prewarpedCutoff (shared.getHertz(), sampleRate);
-}
-
-template <typename Stage>
-void updateModelCoefficients (Stage& stage, int modelIndex, CutoffCoefficients& shared) noexcept
-{
-    switch (modelIndex)
-    {
-        case 0:
-            stage.moogG = ladderPrewarp (shared, stage.moogSampleRate);
-            stage.moogOnePole = OnePoleGains::ofPrewarp (stage.moogG);
-            break;
-
-        case 1:
-            stage.tb303G = ladderPrewarp (shared, stage.tb303SampleRate);
-            stage.tb303OnePole = OnePoleGains::ofPrewarp (stage.tb303G);
-            stage.tb303HighPassCoefficient = tb303HighPassCoefficient (stage.tb303SampleRate);
-            break;
-
-        case 2:
-            stage.steinerG = ladderPrewarp (shared, stage.steinerSampleRate);
-            stage.steinerOnePoleG = stage.steinerG / (1.0f + stage.steinerG);
-            break;
-
-        case 3:
-        {
-            const auto phase = stage.phaseSampleRate == shared.getSampleRate()
-                                   ? shared.getPhase()
-                                   : phaseAllpassCoefficients (shared.getHertz(), stage.phaseSampleRate);
-            stage.phaseCutoff = phase.cutoff;
-            stage.phaseCoefficients = phase.allpass;
-            break;
-        }
-
-        default:
-            break;
-    }
-}
-
 // Gives a newly selected model the coefficients of the last cutoff, which phaseCutoff keeps for every model.
 template <typename Stage>
 void refreshModelCoefficients (Stage& stage, int modelIndex) noexcept
 {
     CutoffCoefficients last (stage.phaseCutoff, stage.phaseSampleRate);
-    updateModelCoefficients (stage, modelIndex, last);
+    stage.updateCoefficients (modelIndex, last);
 }
 
 } // namespace
@@ -96,17 +54,6 @@ void BasicFilterStage<Sample>::setCutoff (float hz) noexcept
 {
     CutoffCoefficients shared (hz, moogSampleRate);
     setCutoff (shared);
-}
-
-template <typename Sample>
-void BasicFilterStage<Sample>::setCutoff (CutoffCoefficients& shared) noexcept
-{
-    // Only the running models are brought up to date; selecting another one refreshes it from phaseCutoff.
-    phaseCutoff = clampFilterCutoff (shared.getHertz(), phaseSampleRate);
-    updateModelCoefficients (*this, model, shared);
-
-    if (crossfadeRemaining > 0)
-        updateModelCoefficients (*this, previousModel, shared);
 }
 
 template <typename Sample>

@@ -43,8 +43,52 @@ struct BasicFilterStage
     /** Sets the cutoff in Hz of the models that are running; a model selected later takes the same cutoff. */
     void setCutoff (float hz) noexcept;
 
-    /** The same with coefficients shared between the stages that run at one rate, computed once for all of them. */
-    void setCutoff (CutoffCoefficients& shared) noexcept;
+    /** The same with coefficients shared between the stages that run at one rate, computed once for all of them.
+        Inline, so that a caller's loop keeps the states of a stage it runs in registers. */
+    void setCutoff (CutoffCoefficients& shared) noexcept
+    {
+        // Only the running models are brought up to date; selecting another one refreshes it from phaseCutoff.
+        phaseCutoff = clampFilterCutoff (shared.getHertz(), phaseSampleRate);
+        updateCoefficients (model, shared);
+
+        if (crossfadeRemaining > 0)
+            updateCoefficients (previousModel, shared);
+    }
+
+    /** Brings one model's coefficients up to the shared cutoff. */
+    void updateCoefficients (int modelIndex, CutoffCoefficients& shared) noexcept
+    {
+        switch (modelIndex)
+        {
+            case 0:
+                moogG = ladderPrewarp (shared, moogSampleRate);
+                moogOnePole = OnePoleGains::ofPrewarp (moogG);
+                break;
+
+            case 1:
+                tb303G = ladderPrewarp (shared, tb303SampleRate);
+                tb303OnePole = OnePoleGains::ofPrewarp (tb303G);
+                tb303HighPassCoefficient = engine::tb303HighPassCoefficient (tb303SampleRate);
+                break;
+
+            case 2:
+                steinerG = ladderPrewarp (shared, steinerSampleRate);
+                steinerOnePoleG = steinerG / (1.0f + steinerG);
+                break;
+
+            case 3:
+            {
+                const auto phase = phaseSampleRate == shared.getSampleRate() ? shared.getPhase()
+                                                                             : phaseAllpassCoefficients (shared.getHertz(), phaseSampleRate);
+                phaseCutoff = phase.cutoff;
+                phaseCoefficients = phase.allpass;
+                break;
+            }
+
+            default:
+                break;
+        }
+    }
 
     /** Sets every model's feedback from the resonance r (0..1). */
     void setResonance (float r) noexcept;
@@ -110,6 +154,11 @@ struct BasicFilterStage
     int crossfadeRemaining = 0;
 
 private:
+    static float ladderPrewarp (CutoffCoefficients& shared, double sampleRate) noexcept
+    {
+        return sampleRate == shared.getSampleRate() ? shared.getLadderPrewarp() : prewarpedCutoff (shared.getHertz(), sampleRate);
+    }
+
     // Keeps decaying feedback states out of the denormal range, far below anything audible.
     static Sample flushTiny (Sample value) noexcept
     {
@@ -139,9 +188,12 @@ private:
 
     Sample processMoog (Sample x) noexcept
     {
-        // Without resonance the feedback term is exactly zero, and its tanh need not be taken.
-        const auto feedback = moogK != 0.0f ? fastTanh (ladderFeedbackEstimate (moogState, moogOnePole)) : Sample {};
+        // Without resonance the ladder's input is exactly x: no feedback, and no gain to make up for it.
+        if (moogK == 0.0f)
+            return runLadder (moogState, moogOnePole.G, x);
+
         // The input gain makes up part of the passband level that the feedback takes away.
+        const auto feedback = fastTanh (ladderFeedbackEstimate (moogState, moogOnePole));
         const auto u = (1.0f + 0.5f * moogK) * x - moogK * feedback;
         return runLadder (moogState, moogOnePole.G, u);
     }

@@ -253,40 +253,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
     for (int start = 0; start < numSamples; start += sourceChunkLength)
         renderSources (start, std::min (sourceChunkLength, numSamples - start));
 
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const auto& c = controlFrames[static_cast<size_t> (j)];
-        applyStageControl (c);
-
-        for (int k = 0; k < 2; ++k)
-        {
-            const auto index = static_cast<size_t> (2 * j + k);
-            const auto in = mixed[index];
-            Lanes out;
-
-            if (positionFadeRemaining > 0)
-            {
-                const auto fade = equalPowerFadeGains (positionFadeRemaining, positionFadeLength);
-                out = fade.previous * processChain (c, previousDrivePosition, drive, filter, in)
-                    + fade.current * processChain (c, drivePosition, driveAlt, filterAlt, in);
-
-                // The stages that ran the new order carry on as the primary ones.
-                if (--positionFadeRemaining == 0)
-                {
-                    std::swap (drive, driveAlt);
-                    std::swap (filter, filterAlt);
-                    previousDrivePosition = drivePosition;
-                    appliedCutoffHz = c.cutoffHz;
-                }
-            }
-            else
-            {
-                out = processChain (c, drivePosition, drive, filter, in);
-            }
-
-            mixed[index] = out + subPost[index];
-        }
-    }
+    runStages (numSamples);
 
     control = controlFrames[static_cast<size_t> (numSamples - 1)];
 
@@ -504,20 +471,94 @@ void VoiceEngine::applySourceControl (const ControlValues& c) noexcept
     osc2.pulseWidth = c.osc2PulseWidth;
 }
 
+void VoiceEngine::runStages (int numSamples) noexcept
+{
+    auto j = 0;
+
+    // A drive-position fade runs both orders side by side, then the primary stages alone carry on.
+    for (; j < numSamples && positionFadeRemaining > 0; ++j)
+    {
+        const auto& c = controlFrames[static_cast<size_t> (j)];
+        applyStageControl (c);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto index = static_cast<size_t> (2 * j + k);
+            const auto in = mixed[index];
+
+            if (positionFadeRemaining > 0)
+            {
+                const auto fade = equalPowerFadeGains (positionFadeRemaining, positionFadeLength);
+                mixed[index] = fade.previous * processChain (c, previousDrivePosition, drive, filter, in)
+                             + fade.current * processChain (c, drivePosition, driveAlt, filterAlt, in);
+
+                // The stages that ran the new order carry on as the primary ones.
+                if (--positionFadeRemaining == 0)
+                {
+                    std::swap (drive, driveAlt);
+                    std::swap (filter, filterAlt);
+                    previousDrivePosition = drivePosition;
+                    appliedCutoffHz = c.cutoffHz;
+                }
+            }
+            else
+            {
+                mixed[index] = processChain (c, drivePosition, drive, filter, in);
+            }
+
+            mixed[index] += subPost[index];
+        }
+    }
+
+    // On copies, the stages' states can stay in registers through the loop.
+    auto d = drive;
+    auto f = filter;
+
+    const auto leaveOutTheDrive = driveLeavesTheSignal (j, numSamples);
+
+    for (; j < numSamples; ++j)
+    {
+        const auto& c = controlFrames[static_cast<size_t> (j)];
+        CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
+        applyPrimaryStageControl (c, d, f, coefficients);
+
+        for (auto index = static_cast<size_t> (2 * j); index < static_cast<size_t> (2 * j + 2); ++index)
+        {
+            if (leaveOutTheDrive)
+            {
+                // Only the drive's memory of its last input moves on: the filter's output when it comes second.
+                const auto in = mixed[index];
+                const auto out = filterBlend (f, in, c.filterMix);
+                d.lastInput = drivePosition == 1 ? out : in;
+                mixed[index] = out + subPost[index];
+            }
+            else
+            {
+                mixed[index] = processChain (c, drivePosition, d, f, mixed[index]) + subPost[index];
+            }
+        }
+    }
+
+    drive = d;
+    filter = f;
+}
+
+bool VoiceEngine::driveLeavesTheSignal (int start, int end) const noexcept
+{
+    // "soft" drive at unity gain and make-up is the identity, and so is any drive mixed out; outside a change of
+    // shape the drive can then be left out.
+    const auto* frames = &controlFrames[static_cast<size_t> (start)];
+    return drive.crossfadeRemaining == 0
+           && std::all_of (frames, frames + (end - start), [softMode = drive.mode == 0] (const ControlValues& c)
+                           { return c.driveMix == 0.0f || (softMode && c.driveGain <= 1.000001f && c.driveMakeup == 1.0f); });
+}
+
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
 {
-    // The stages run at one rate, so they share one computation of the coefficients, made only when the cutoff
-    // moved. Outside a drive-position fade the secondary stages stand still; every sample of a fade brings them up
-    // to date before they run.
+    // The stages run at one rate, so they share one computation of the coefficients. Outside a drive-position fade
+    // the secondary stages stand still; every sample of a fade brings them up to date before they run.
     CutoffCoefficients coefficients (c.cutoffHz, 2.0 * sampleRate);
-    drive.gain = c.driveGain;
-    filter.setResonance (c.resonance);
-
-    if (! (c.cutoffHz == appliedCutoffHz))
-    {
-        filter.setCutoff (coefficients);
-        appliedCutoffHz = c.cutoffHz;
-    }
+    applyPrimaryStageControl (c, drive, filter, coefficients);
 
     if (positionFadeRemaining > 0)
     {
@@ -527,8 +568,22 @@ void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
     }
 }
 
-Lanes VoiceEngine::processChain (const ControlValues& c, int position, StereoDriveStage& driveStage,
-                                 StereoFilterStage& filterStage, Lanes x) noexcept
+inline void VoiceEngine::applyPrimaryStageControl (const ControlValues& c, StereoDriveStage& driveStage,
+                                                   StereoFilterStage& filterStage, CutoffCoefficients& coefficients) noexcept
+{
+    // The primary filter's coefficients are computed only when the cutoff moved.
+    driveStage.gain = c.driveGain;
+    filterStage.setResonance (c.resonance);
+
+    if (! (c.cutoffHz == appliedCutoffHz))
+    {
+        filterStage.setCutoff (coefficients);
+        appliedCutoffHz = c.cutoffHz;
+    }
+}
+
+inline Lanes VoiceEngine::processChain (const ControlValues& c, int position, StereoDriveStage& driveStage,
+                                        StereoFilterStage& filterStage, Lanes x) noexcept
 {
     if (position == 1)
         return driveBlend (driveStage, filterBlend (filterStage, x, c.filterMix), c.driveMix, c.driveMakeup);

@@ -311,7 +311,11 @@ private:
     bool oscillatorsStepAlone (int start, int numSamples) const noexcept;
     void stepOscillatorsTogether (int start, int numSamples) noexcept;
     void applySourceControl (const ControlValues& c) noexcept;
+    void runStages (int numSamples) noexcept;
+    bool driveLeavesTheSignal (int start, int end) const noexcept;
     void applyStageControl (const ControlValues& c) noexcept;
+    void applyPrimaryStageControl (const ControlValues& c, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
+                                   CutoffCoefficients& coefficients) noexcept;
     Lanes processChain (const ControlValues& c, int position, StereoDriveStage& driveStage, StereoFilterStage& filterStage,
                         Lanes x) noexcept;
     void applySourceChoices() noexcept;
