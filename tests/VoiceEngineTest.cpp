@@ -428,6 +428,10 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
         { "detuned apart", { { "osc2Wave", 6.0f }, { "osc2Detune", 12.0f }, { "stereoMode", 0.0f } } },
         { "synced", { { "syncOsc2", 1.0f }, { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
         { "synced from the 20th block on", { { "osc2Wave", 5.0f }, { "osc2Detune", 700.0f }, { "osc1Wave", 8.0f } } },
+        { "released from the 20th block on, its DCW envelopes in every stage",
+          { { "osc1DcwDepth", 0.9f }, { "osc1DcwAttack", 0.01f }, { "osc1DcwDecay", 0.03f }, { "osc1DcwSustain", 0.4f },
+            { "osc1DcwRelease", 0.02f }, { "osc2Wave", 3.0f }, { "osc2DcwDepth", 0.6f }, { "osc2DcwAttack", 0.05f },
+            { "osc2DcwRelease", 0.5f }, { "ampRelease", 2.0f } } },
     };
 
     // Blocks of several chunks, and blocks of one chunk, so that every chunk's runs are compared.
@@ -454,6 +458,9 @@ TEST (VoiceEngine, OscillatorsPlayAsEachPairSteppedAlone)
                     rig.set ("syncOsc2", 1.0f);
                     e.noteOn (45, 1.0f, true);
                 }
+
+                if (block == 20 && std::string (name).rfind ("released", 0) == 0)
+                    e.allNotesOff();
 
                 StereoPdOscillator first = e.osc1, second = e.osc2;
                 first.syncPartner = &second;

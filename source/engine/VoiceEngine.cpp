@@ -410,29 +410,53 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         && std::all_of (frames, frames + numSamples,
                         [&] (const ControlValues& c) { return sameBits (c.osc2LeftFrequency, c.osc2RightFrequency); });
 
+    // The DCW envelopes' levels of the chunk first, stepped side by side on copies whose state stays in registers;
+    // the sub also steps on a copy. A host sample reads its two levels of each as four lanes, the last one two past
+    // the end.
+    std::array<float, PdOscillatorRun::capacity + 2> levels1, levels2;
+    const auto numSteps = static_cast<size_t> (2 * numSamples);
+    auto envelope1 = osc1.dcwEnvelope, envelope2 = osc2.dcwEnvelope;
+
+    for (size_t n = 0; n < numSteps; ++n)
+    {
+        levels1[n] = envelope1.getNextSample();
+        levels2[n] = envelope2.getNextSample();
+    }
+
+    levels1[numSteps] = levels1[numSteps + 1] = levels2[numSteps] = levels2[numSteps + 1] = 0.0f;
+    osc1.dcwEnvelope = envelope1;
+    osc2.dcwEnvelope = envelope2;
+    auto subOscillator = sub;
+
     for (int j = 0; j < numSamples; ++j)
     {
+        const auto jj = static_cast<size_t> (j);
         const auto& c = controlFrames[static_cast<size_t> (start + j)];
-        sub.increment = c.subIncrement;
-        sub.dcwAmount = c.subDcw;
+        subOscillator.increment = c.subIncrement;
+        subOscillator.dcwAmount = c.subDcw;
         increment = Lanes { c.frequency, c.frequency, c.osc2LeftFrequency, c.osc2RightFrequency } * inverseRate;
         const auto dcwLimit = StereoPdOscillator::pitchLimit (increment);
         Lanes phases[2], amounts[2];
 
+        // Both steps' envelopes of both oscillators: oscillator 1's in lanes 0 and 1, oscillator 2's in 2 and 3.
+        const auto depths = Lanes { c.osc1Dcw, c.osc1Dcw, c.osc2Dcw, c.osc2Dcw };
+        const auto levels = joinPairs (loadLanes<Lanes> (&levels1[2 * jj]), loadLanes<Lanes> (&levels2[2 * jj]));
+        const auto envelopes = clampLanes (levels * depths, Lanes {}, Lanes {} + 1.0f);
+
         for (size_t k = 0; k < 2; ++k)
         {
-            const auto n = static_cast<size_t> (2 * j) + k;
-            const auto envelope1 = std::clamp (osc1.dcwEnvelope.getNextSample() * c.osc1Dcw, 0.0f, 1.0f);
-            const auto envelope2 = std::clamp (osc2.dcwEnvelope.getNextSample() * c.osc2Dcw, 0.0f, 1.0f);
-            amount = minimum (dcwLimit, Lanes { envelope1, envelope1, envelope2, envelope2 });
+            const auto n = 2 * jj + k;
+            const auto envelope = k == 0 ? __builtin_shuffle (envelopes, LaneMask { 0, 0, 2, 2 })
+                                         : __builtin_shuffle (envelopes, LaneMask { 1, 1, 3, 3 });
+            amount = minimum (dcwLimit, envelope);
             phases[k] = phase;
             amounts[k] = amount;
             StereoPdOscillator::stepPhaseTo (phase + increment, increment, phase, wrapped, wrapFraction);
-            sub.stepInto (subRun.phase[n], subRun.amount[n]);
+            subOscillator.stepInto (subRun.phase[n], subRun.amount[n]);
         }
 
         // The host sample's two steps of each pair, side by side as the runs hold them.
-        const auto at = static_cast<size_t> (4 * j);
+        const auto at = 4 * jj;
         storeLanes (&osc1Run.phase[at], joinPairs (phases[0], phases[1]));
         storeLanes (&osc2Run.phase[at], joinSecondPairs (phases[0], phases[1]));
         storeLanes (&osc1Run.amount[at], joinPairs (amounts[0], amounts[1]));
@@ -443,6 +467,7 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         storeLanes (&osc2Run.pulseWidth[at], broadcast (c.osc2PulseWidth));
     }
 
+    sub = subOscillator;
     applySourceControl (controlFrames[static_cast<size_t> (start + numSamples - 1)]);
     osc1.phase = firstPair (phase);
     osc2.phase = secondPair (phase);

@@ -299,11 +299,12 @@ public:
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
     void controlStep (int j) noexcept;
-    unsigned updatePitch (ControlValues& c) noexcept;
+    // The two groups that move nearly every sample (a bend, a glide, a cutoff sweep) are inlined into the control step.
+    inline unsigned updatePitch (ControlValues& c) noexcept;
     unsigned updateShape (ControlValues& c) noexcept;
     unsigned updateLevels (ControlValues& c) noexcept;
     unsigned updateDrive (ControlValues& c) noexcept;
-    unsigned updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept;
+    inline unsigned updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept;
     unsigned updateOutput() noexcept;
     unsigned updateNoise (ControlValues& c) noexcept;
     float modulatedLevel (float level, ModDestination d) const noexcept;

@@ -129,7 +129,7 @@ void VoiceEngine::controlStep (int j) noexcept
     gainPerSample[jj] = held.outputLevel * amp * held.mod.ampMultiplier;
 }
 
-unsigned VoiceEngine::updatePitch (ControlValues& c) noexcept
+inline unsigned VoiceEngine::updatePitch (ControlValues& c) noexcept
 {
     // Pitch, then the detuned oscillator 2 pair; both detune smoothers advance every sample.
     auto& s = smoothed;
@@ -206,7 +206,7 @@ unsigned VoiceEngine::updateDrive (ControlValues& c) noexcept
     return anySmoothing (s.driveDb, s.driveMakeup, s.driveOn) ? driveGroup : 0u;
 }
 
-unsigned VoiceEngine::updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept
+inline unsigned VoiceEngine::updateFilter (ControlValues& c, float filterEnvelopeLevel) noexcept
 {
     auto& s = smoothed;
     const auto& mod = held.mod;
