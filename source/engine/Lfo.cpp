@@ -93,17 +93,12 @@ float Lfo::nextValue() noexcept
     return value;
 }
 
-void Lfo::advance() noexcept
+void Lfo::wrap() noexcept
 {
-    phase += increment;
+    phase -= std::floor (phase);
 
-    if (phase >= 1.0f)
-    {
-        phase -= std::floor (phase);
-
-        // The new held value is heard from the next sample on.
-        if (shape == sampleAndHoldShape)
-            drawHeldValue();
-    }
+    // The new held value is heard from the next sample on.
+    if (shape == sampleAndHoldShape)
+        drawHeldValue();
 }
 } // namespace vantles::engine

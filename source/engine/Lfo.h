@@ -25,7 +25,13 @@ struct Lfo
     float nextValue() noexcept;
 
     /** Advances by one host sample as nextValue does, without computing the value (for when nothing reads it). */
-    void advance() noexcept;
+    void advance() noexcept
+    {
+        phase += increment;
+
+        if (phase >= 1.0f)
+            wrap();
+    }
 
     double sampleRate = 44100.0;
     float inverseSampleRate = 1.0f / 44100.0f;
@@ -41,6 +47,7 @@ struct Lfo
     std::uint64_t randomState = 0xC0FFEE;
 
 private:
+    void wrap() noexcept;
     void drawHeldValue() noexcept;
 };
 } // namespace vantles::engine

@@ -247,8 +247,7 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
     // Three passes over the block, each a loop the processor can run ahead in: the control values of every host
     // sample, then the sources into the oversampled buffers, then the drive and filter stages in place.
-    for (int j = 0; j < numSamples; ++j)
-        controlStep (j);
+    controlSteps (numSamples);
 
     for (int start = 0; start < numSamples; start += sourceChunkLength)
         renderSources (start, std::min (sourceChunkLength, numSamples - start));

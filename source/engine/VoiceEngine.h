@@ -298,6 +298,7 @@ public:
 
 private:
     void renderBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+    void controlSteps (int numSamples) noexcept;
     void controlStep (int j) noexcept;
     // The two groups that move nearly every sample (a bend, a glide, a cutoff sweep) are inlined into the control step.
     inline unsigned updatePitch (ControlValues& c) noexcept;

@@ -38,7 +38,13 @@ bool anySmoothing (const Smoothers&... smoothers) noexcept
 }
 } // namespace
 
-void VoiceEngine::controlStep (int j) noexcept
+void VoiceEngine::controlSteps (int numSamples) noexcept
+{
+    for (int j = 0; j < numSamples; ++j)
+        controlStep (j);
+}
+
+inline void VoiceEngine::controlStep (int j) noexcept
 {
     auto& s = smoothed;
 
