@@ -10,12 +10,18 @@
 
 namespace vantles::engine
 {
+/** Whether the "soft" shape at gain g is the identity: at unity gain, within rounding. */
+inline bool softDriveIsIdentity (float g) noexcept
+{
+    return g <= 1.000001f;
+}
+
 /** The "soft" shape: the identity at unity gain; above it tanh limits the output to ±1/g. The shapes take one
     sample or the left and right lanes. */
 template <typename Sample>
 Sample softDriveShape (float g, Sample x) noexcept
 {
-    return g <= 1.000001f ? x : roundedTanh (g * x) / g;
+    return softDriveIsIdentity (g) ? x : roundedTanh (g * x) / g;
 }
 
 /** The "diode" shape: two Newton steps on y - v + 0.1 (e^(y/Vt) - 0.7 e^(-y/Vt)) = 0 with Vt = 26 mV and v = g x / 2;

@@ -574,7 +574,7 @@ bool VoiceEngine::driveLeavesTheSignal (int start, int end) const noexcept
     const auto* frames = &controlFrames[static_cast<size_t> (start)];
     return drive.crossfadeRemaining == 0
            && std::all_of (frames, frames + (end - start), [softMode = drive.mode == 0] (const ControlValues& c)
-                           { return c.driveMix == 0.0f || (softMode && c.driveGain <= 1.000001f && c.driveMakeup == 1.0f); });
+                           { return c.driveMix == 0.0f || (softMode && softDriveIsIdentity (c.driveGain) && c.driveMakeup == 1.0f); });
 }
 
 void VoiceEngine::applyStageControl (const ControlValues& c) noexcept
