@@ -92,18 +92,11 @@ public:
         template <typename Function>
         void forEach (Function&& f)
         {
-            forEachPerSample (f);
-            f (filterAttack); f (filterDecay); f (filterSustain); f (filterRelease);
-        }
-
-        /** The smoothers the control step advances once per host sample. */
-        template <typename Function>
-        void forEachPerSample (Function&& f)
-        {
             f (osc1Gain); f (osc2Gain); f (subGain); f (driveDb); f (detuneCents); f (detuneHz); f (osc1DcwDepth);
             f (osc2DcwDepth); f (drift); f (subDcw); f (cutoff); f (resonance); f (filterEnvAmount); f (outputGain);
             f (modWheel); f (aftertouch); f (pitchBend); f (lfoRate); f (lfoDepth); f (lfoPhase); f (noiseGain);
             f (noiseRouting); f (osc1PulseWidth); f (osc2PulseWidth); f (driveMakeup); f (driveOn); f (filterOn);
+            f (filterAttack); f (filterDecay); f (filterSustain); f (filterRelease);
         }
 
         LinearSmoother osc1Gain, osc2Gain, subGain, driveDb, detuneCents, detuneHz, osc1DcwDepth, osc2DcwDepth;
