@@ -84,7 +84,6 @@ void BasicNoiseSource<Lanes>::nextPinkSamplesOfPair (Lanes* samples, int count) 
     {
         return joinPairs (broadcast (values[k]), broadcast (values[k + 1]));
     };
-    const auto upperPair = [] (Lanes sections) { return secondPair (sections); };
 
     const Lanes poles[] { pairOfSections (pinkPoles, 0), pairOfSections (pinkPoles, 2), pairOfSections (pinkPoles, 4) };
     const Lanes gains[] { pairOfSections (pinkGains, 0), pairOfSections (pinkGains, 2), pairOfSections (pinkGains, 4) };
@@ -100,11 +99,11 @@ void BasicNoiseSource<Lanes>::nextPinkSamplesOfPair (Lanes* samples, int count) 
         for (size_t k = 0; k < 3; ++k)
             sections[k] = poles[k] * sections[k] + gains[k] * w;
 
-        auto sum = sections[0] + upperPair (sections[0]);
+        auto sum = sections[0] + secondPair (sections[0]);
         sum = sum + sections[1];
-        sum = sum + upperPair (sections[1]);
+        sum = sum + secondPair (sections[1]);
         sum = sum + sections[2];
-        sum = sum + upperPair (sections[2]);
+        sum = sum + secondPair (sections[2]);
         sum = sum + delayed;
         samples[i] = firstPair ((sum + pinkDirectGain * w) * pinkOutputGain);
         delayed = pinkDelayGain * w;
