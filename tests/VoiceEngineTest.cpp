@@ -56,6 +56,18 @@ struct EngineRig
     VoiceEngine engine { processor.apvts };
 };
 
+/** Whether two renderings hold equal samples in both channels; names the first sample that differs. */
+testing::AssertionResult sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (! (a.getSample (channel, i) == b.getSample (channel, i)))
+                return testing::AssertionFailure() << "channel " << channel << ", sample " << i << ": "
+                                                   << a.getSample (channel, i) << " against " << b.getSample (channel, i);
+
+    return testing::AssertionSuccess();
+}
+
 /** Mean frequency between the first and the last rising zero crossing, interpolated. */
 double measureFrequency (const float* x, int start, int end, double sampleRate)
 {
@@ -546,9 +558,7 @@ TEST (VoiceEngine, RepeatedControlValuesSoundAsControlStepsTakenAnew)
             const auto a = blocks.render (blocks.samples (0.5));
             const auto b = singles.render (singles.samples (0.5));
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < a.getNumSamples(); ++i)
-                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << "note " << note << ", sample " << i;
+            ASSERT_TRUE (sameSamples (a, b)) << "note " << note;
         }
     }
 }
@@ -752,10 +762,7 @@ TEST (VoiceEngine, DrivePositionFadesSoundAlikeInAnyBlockSize)
         {
             const auto b = rig->render (1000);
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < a.getNumSamples(); ++i)
-                    ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i))
-                        << "block " << rig->blockSize << ", position " << position << ", sample " << i;
+            ASSERT_TRUE (sameSamples (a, b)) << "block " << rig->blockSize << ", position " << position;
         }
     }
 }
