@@ -39,8 +39,8 @@ SharedSettingsFile& sharedSettingsFile (const juce::File& file)
     return *shared;
 }
 
-// Held from a reload through the save. Should another process keep the lock longer than any write takes, the write
-// goes ahead rather than hang the editor.
+// Held from a reload through the save. Should another process keep the lock longer than any write takes, the
+// writer goes on without it rather than hang the editor.
 class ScopedWriterLock
 {
 public:
@@ -55,6 +55,8 @@ public:
         if (heldAcrossProcesses)
             shared.processLock.exit();
     }
+
+    bool holdsAcrossProcesses() const noexcept { return heldAcrossProcesses; }
 
 private:
     SharedSettingsFile& shared;
@@ -139,11 +141,21 @@ void storeSetting (juce::PropertiesFile& settings, const juce::String& key, cons
     auto& shared = sharedSettingsFile (settings.getFile());
     const ScopedWriterLock lock (shared);
 
+    shared.unsavedWrites.set (key, value.toString());
+
+    // A save without the other processes' lock could drop what they write meanwhile: the write stays unsaved, as after
+    // a failed save, and the next one takes it along.
+    if (! lock.holdsAcrossProcesses())
+    {
+        settings.setValue (key, value);
+        settings.setNeedsToBeSaved (false);
+        return;
+    }
+
     // Each opener saves every key it holds: take in what the others saved, then the writes not saved yet, then this.
     setAsideIfUnreadable (settings.getFile());
     settings.reload();
     forgetIfUnreadable (settings);
-    shared.unsavedWrites.set (key, value.toString());
 
     for (auto i = 0; i < shared.unsavedWrites.size(); ++i)
         settings.setValue (shared.unsavedWrites.getAllKeys()[i], shared.unsavedWrites.getAllValues()[i]);
