@@ -65,7 +65,7 @@ TEST (VantlesAudioProcessor, ReportsItsIdentityAndLayouts)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getLatencySamples(), processor.engine.getLatencySamples());
-    EXPECT_EQ (processor.getLatencySamples(), 3);
+    EXPECT_EQ (processor.getLatencySamples(), 1);
 
     struct Case
     {

@@ -817,14 +817,30 @@ TEST (VoiceEngine, MonoBusSumsBothSides)
         ASSERT_NEAR (one.getSample (0, i), (both.getSample (0, i) + both.getSample (1, i)) * 0.7071068f, 1.0e-6f) << i;
 }
 
-TEST (VoiceEngine, LatencyIsTheOversamplersOwn)
+TEST (VoiceEngine, LatencyIsTheDelayOfItsAudioPath)
 {
+    // The voice makes its sound at twice the host rate, and only the down-sampler's filter lies between it and the
+    // output: an impulse through the engine's own down-sampler, at host time 0, arrives on the average of its response
+    // after the latency the engine reports (in whole samples, truncated).
     EngineRig rig (44100.0, 512);
-    juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    reference.initProcessing (512);
+    auto path = rig.engine.downsampler;
+    path.reset();
 
-    EXPECT_EQ (rig.engine.getLatencySamples(), static_cast<int> (reference.getLatencyInSamples()));
-    EXPECT_EQ (rig.engine.getLatencySamples(), 3);
+    constexpr int length = 2048;
+    std::vector<vantles::engine::Lanes> impulse (2 * length);
+    impulse[0] = vantles::engine::Lanes { 1.0f, 1.0f, 1.0f, 1.0f };
+    double sum = 0.0, moment = 0.0;
+
+    path.process (impulse.data(), length,
+                  [&] (int j, vantles::engine::Lanes y)
+                  {
+                      sum += y[leftLane];
+                      moment += j * static_cast<double> (y[leftLane]);
+                  });
+
+    const auto delay = moment / sum;
+    EXPECT_EQ (rig.engine.getLatencySamples(), static_cast<int> (delay))
+        << "the impulse arrives after " << delay << " samples";
 }
 
 TEST (VoiceEngine, DerivedLengthsAndCoefficients)
