@@ -111,3 +111,33 @@ TEST (HalfBandDownsampler, ResetForgetsThePast)
         for (int lane = 0; lane < 4; ++lane)
             EXPECT_EQ (y[lane], 0.0f);
 }
+
+TEST (HalfBandDownsampler, LatencyIsTheDelayOfAnImpulse)
+{
+    // An impulse on the first or the second oversampled sample of a host sample (host time 0 or 0.5) comes out, on
+    // the average of its response, the latency later; within 0.001 samples for each, as the decimation keeps only one
+    // of the two, and exactly for the two together.
+    HalfBandDownsampler downsampler;
+    double delays[2] {};
+
+    for (const auto at : { 0, 1 })
+    {
+        downsampler.reset();
+        constexpr int length = 2048;
+        std::vector<Lanes> input (2 * length);
+        input[(size_t) at] = Lanes { 1.0f, 1.0f, 1.0f, 1.0f };
+        double sum = 0.0, moment = 0.0;
+
+        downsampler.process (input.data(), length,
+                             [&] (int j, Lanes y)
+                             {
+                                 sum += y[0];
+                                 moment += j * (double) y[0];
+                             });
+
+        delays[at] = moment / sum - 0.5 * at;
+        EXPECT_NEAR (delays[at], downsampler.getLatencyInSamples(), 1.0e-3) << "impulse at " << at;
+    }
+
+    EXPECT_NEAR (0.5 * (delays[0] + delays[1]), downsampler.getLatencyInSamples(), 1.0e-5);
+}

@@ -1,7 +1,10 @@
 #include "processor/ParameterLayout.h"
+#include "processor/ChoiceLists.h"
 #include "processor/VantlesAudioProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -179,15 +182,79 @@ TEST (ParameterLayout, LogRangeSkews)
 
 TEST (ParameterLayout, ChoiceItemsAreTheLists)
 {
+    // Each list's items in order, and the parameters that show them.
+    struct ChoiceList
+    {
+        const char* name;
+        const juce::StringArray& list;
+        std::vector<const char*> items;
+        std::vector<const char*> parameters;
+    };
+
+    const ChoiceList lists[] = {
+        { "waveChoices",
+          vantles::waveChoices,
+          { "saw", "square", "pulse", "sinepulse", "halfsine", "ressaw", "restriangle", "restrapezoid", "pwm" },
+          { "osc1Wave", "osc2Wave", "subWave" } },
+        { "modeChoices", vantles::modeChoices, { "mix", "ring" }, { "mode" } },
+        { "phaseModeChoices", vantles::phaseModeChoices, { "free", "first", "per" }, { "phaseMode" } },
+        { "subModeChoices", vantles::subModeChoices, { "sine", "pd" }, { "subMode" } },
+        { "detuneModeChoices", vantles::detuneModeChoices, { "cents", "hz" }, { "detuneMode" } },
+        { "stereoModeChoices", vantles::stereoModeChoices, { "wide", "mono" }, { "stereoMode" } },
+        { "octaveChoices", vantles::octaveChoices, { "-2", "-1", "0", "+1", "+2" }, { "octave" } },
+        { "driveModeChoices", vantles::driveModeChoices, { "soft", "diode", "fold" }, { "driveMode" } },
+        { "filterModelChoices",
+          vantles::filterModelChoices,
+          { "moog", "tb303", "steiner", "phase" },
+          { "filterModel" } },
+        { "noiseColourChoices", vantles::noiseColourChoices, { "white", "pink", "brown" }, { "noiseColour" } },
+        { "drivePositionChoices", vantles::drivePositionChoices, { "pre filter", "post filter" }, { "drivePosition" } },
+        { "subRoutingChoices", vantles::subRoutingChoices, { "pre drive", "post filter" }, { "subRouting" } },
+        { "lfoShapeChoices", vantles::lfoShapeChoices, { "sin", "tri", "sqr", "s&h" }, { "lfo1Shape" } },
+        { "lfoSyncChoices", vantles::lfoSyncChoices, { "free", "sync" }, { "lfo1Sync" } },
+        { "lfoRetrigChoices", vantles::lfoRetrigChoices, { "free", "retrig" }, { "lfo1Retrig" } },
+        { "curveChoices",
+          vantles::curveChoices,
+          { "lin", "exp" },
+          { "matrix1Curve", "matrix2Curve", "matrix3Curve", "matrix4Curve" } },
+        { "modSourceChoices",
+          vantles::modSourceChoices,
+          { "off", "velocity", "key", "mod wheel", "aftertouch", "lfo 1", "dcw env osc 1", "dcw env osc 2" },
+          { "mod1Source", "mod2Source", "mod3Source", "mod4Source" } },
+        { "modDestinationChoices",
+          vantles::modDestinationChoices,
+          { "off",        "cutoff",  "drive",       "amp",        "osc1 dcw",    "osc2 dcw",
+            "sub level",  "pitch",   "osc1 level",  "osc2 level", "osc2 detune", "osc2 detune hz",
+            "osc2 phase", "sub dcw", "resonance",   "filter env", "drift",       "lfo1 rate",
+            "lfo1 depth", "output",  "noise level", "osc1 pw",    "osc2 pw" },
+          { "mod1Dest", "mod2Dest", "mod3Dest", "mod4Dest" } },
+    };
+
+    ASSERT_EQ (std::size (lists), 18u);
     VantlesAudioProcessor processor;
-    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("osc1Wave"));
-    ASSERT_NE (wave, nullptr);
-    EXPECT_EQ (wave->choices.joinIntoString (","), "saw,square,pulse,sinepulse,halfsine,ressaw,restriangle,restrapezoid,pwm");
-    auto* dest = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod3Dest"));
-    ASSERT_NE (dest, nullptr);
-    EXPECT_EQ (dest->choices.size(), 23);
-    EXPECT_EQ (dest->choices[11], "osc2 detune hz");
-    auto* source = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod2Source"));
-    ASSERT_NE (source, nullptr);
-    EXPECT_EQ (source->choices.joinIntoString (","), "off,velocity,key,mod wheel,aftertouch,lfo 1,dcw env osc 1,dcw env osc 2");
+    auto listed = 0;
+
+    for (const auto& l : lists)
+    {
+        SCOPED_TRACE (l.name);
+        const auto expected =
+            juce::StringArray (l.items.data(), static_cast<int> (l.items.size())).joinIntoString ("|");
+        EXPECT_EQ (l.list.joinIntoString ("|"), expected);
+
+        for (const auto* id : l.parameters)
+        {
+            const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (id));
+            ASSERT_NE (choice, nullptr) << id;
+            EXPECT_EQ (choice->choices.joinIntoString ("|"), expected) << id;
+            ++listed;
+        }
+    }
+
+    // No choice parameter is left out of the table.
+    auto choiceParameters = 0;
+
+    for (auto* parameter : processor.getParameters())
+        choiceParameters += dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr ? 1 : 0;
+
+    EXPECT_EQ (listed, choiceParameters);
 }

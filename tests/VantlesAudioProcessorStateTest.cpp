@@ -188,6 +188,42 @@ TEST (VantlesAudioProcessorState, LearnedControllersTravelToANewProcessor)
     EXPECT_EQ (savedDocument (restored)->getChildByName ("MIDILEARN"), nullptr);
 }
 
+TEST (VantlesAudioProcessorState, RestoreKeepsAPendingLearn)
+{
+    // A restore replaces the controller map but not a learn the editor has begun: the next controller is learned,
+    // beside the bindings the state brought.
+    VantlesAudioProcessor learned, plain;
+    prepare (learned, blockSize);
+    learned.beginLearn ("filterCutoff");
+    moveController (learned, 74, 0);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock state;
+        bool bindsController74;
+    } cases[] = { { "with a controller map", saveState (learned), true }, { "without one", saveState (plain), false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VantlesAudioProcessor processor;
+        prepare (processor, blockSize);
+        processor.beginLearn ("drive");
+        restoreState (processor, c.state);
+        EXPECT_TRUE (processor.isLearning ("drive"));
+
+        moveController (processor, 20, 127);
+        EXPECT_FALSE (processor.isLearning ("drive"));
+        EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 24.0f);
+
+        const auto cutoff = rawValue (processor, "filterCutoff");
+        moveController (processor, 74, 64);
+        const auto bound = processor.apvts.getParameter ("filterCutoff")->convertFrom0to1 (64.0f / 127.0f);
+        EXPECT_FLOAT_EQ (rawValue (processor, "filterCutoff"), c.bindsController74 ? bound : cutoff);
+    }
+}
+
 TEST (VantlesAudioProcessorState, PresetIdentityRoundTripsWithOneUiState)
 {
     VantlesAudioProcessor processor;
@@ -511,6 +547,10 @@ TEST (VantlesAudioProcessorState, UnlistedParametersKeepTheirValueThroughSaveAnd
     setParameter (processor, "filterEnabled", 0.0f);
     setParameter (processor, "lfoSyncBpm", 90.0f);
 
+    // Written into the parameter tree, the changes are undoable.
+    processor.apvts.copyState();
+    ASSERT_TRUE (processor.undoManager.canUndo());
+
     // A preset that lists only some parameters leaves the others as they were.
     processor.applyPresetState (*juce::parseXML ("<PARAMS>" + paramXml ("drive", "4") + "</PARAMS>"));
     EXPECT_FLOAT_EQ (rawValue (processor, "filterEnabled"), 0.0f);
@@ -537,6 +577,8 @@ TEST (VantlesAudioProcessorState, PresetWithoutParametersOnlyClearsTheModifiedMa
     setParameter (processor, "drive", 2.0f);
     processor.setPresetInfo ("Name", "factory:name.xml");
     setParameter (processor, "drive", 3.0f);
+    processor.apvts.copyState(); // written into the parameter tree, the change is undoable
+    ASSERT_TRUE (processor.undoManager.canUndo());
 
     processor.applyPresetState (juce::XmlElement ("SOMETHING"));
     EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 3.0f);

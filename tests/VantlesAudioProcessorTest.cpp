@@ -65,7 +65,7 @@ TEST (VantlesAudioProcessor, ReportsItsIdentityAndLayouts)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getLatencySamples(), processor.engine.getLatencySamples());
-    EXPECT_EQ (processor.getLatencySamples(), 3);
+    EXPECT_EQ (processor.getLatencySamples(), 1);
 
     struct Case
     {
@@ -535,6 +535,29 @@ TEST (VantlesAudioProcessor, OutputIsFiniteAndCpuLoadIsTracked)
 
     EXPECT_GT (p.processor.cpuLoadPercent.load(), 0.0f);
     EXPECT_TRUE (std::isfinite (p.processor.cpuLoadPercent.load()));
+}
+
+TEST (VantlesAudioProcessor, CpuLoadAverageMovesByTheBlocksDuration)
+{
+    // Each block moves the average toward its own load by its duration in seconds, kept within 0.005 to 0.5. Started
+    // far above any load a block can have (below 1000 percent), the average falls by that share of itself.
+    const struct
+    {
+        int samples;
+        float share;
+    } cases[] = { { 512, 0.0106667f }, { 64, 0.005f }, { 48000, 0.5f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.samples) + " samples at 48 kHz");
+        PreparedProcessor p;
+        constexpr auto start = 1.0e7f;
+        p.processor.cpuLoadPercent = start;
+        processBlock (p.processor, c.samples);
+
+        const auto moved = (start - p.processor.cpuLoadPercent.load()) / start;
+        EXPECT_NEAR (moved, c.share, 1.0e-3f * c.share);
+    }
 }
 
 TEST (VantlesAudioProcessor, ProcessingAllocatesNothing)

@@ -356,6 +356,330 @@ TEST (VoiceEngine, ANewVelocityWhileTheVoiceSoundsGlidesInsteadOfStepping)
     EXPECT_NEAR (after.getMagnitude (0, rig.samples (0.1), rig.samples (0.1)) / steadyPeak, 0.6f, 0.02f);
 }
 
+TEST (VoiceEngine, VelocityScalesTheDriveAndTheFilterEnvelopeAmount)
+{
+    // A softer note sounds as a full-velocity note whose drive (or filter envelope amount) is scaled by
+    // 1 + (velocity - 1) × "velToDrive" (or "velToFilterEnv"). The default slot is off, so velocity reaches nothing
+    // else.
+    struct Case
+    {
+        const char* name;
+        const char* scaling;
+        float scalingAmount;
+        const char* scaled;
+        float value, velocity;
+        float valueAtFullVelocity;
+    };
+
+    const Case cases[] = {
+        { "drive at half velocity", "velToDrive", 1.0f, "drive", 12.0f, 0.5f, 6.0f },
+        { "drive, half the scaling, at a quarter", "velToDrive", 0.5f, "drive", 16.0f, 0.25f, 10.0f },
+        { "filter envelope at half velocity", "velToFilterEnv", 1.0f, "filterEnvAmount", 24.0f, 0.5f, 12.0f },
+        { "falling filter envelope, half the scaling, at a quarter", "velToFilterEnv", 0.5f, "filterEnvAmount", -32.0f,
+          0.25f, -20.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig soft, scaledDown, unscaled;
+        const struct
+        {
+            EngineRig* rig;
+            float value, velocity;
+        } plays[] = { { &soft, c.value, c.velocity },
+                      { &scaledDown, c.valueAtFullVelocity, 1.0f },
+                      { &unscaled, c.value, 1.0f } };
+
+        for (const auto& play : plays)
+        {
+            play.rig->set ("mod1Source", 0.0f);
+            play.rig->set ("filterCutoff", 400.0f);
+            play.rig->set ("filterSustain", 1.0f);
+            play.rig->set (c.scaling, c.scalingAmount);
+            play.rig->set (c.scaled, play.value);
+            play.rig->engine.noteOn (45, play.velocity, false);
+        }
+
+        const auto length = soft.samples (0.1);
+        const auto played = soft.render (length);
+        EXPECT_TRUE (sameSamples (played, scaledDown.render (length)));
+        EXPECT_FALSE (sameSamples (played, unscaled.render (length)));
+    }
+}
+
+TEST (VoiceEngine, AutoMakeupIsEachDriveModesShareOfTheDrive)
+{
+    // Auto make-up raises the driven signal by a share of the drive in dB: "soft" 0.5, "diode" 0.55, "fold" 0.4.
+    // It sounds as that much make-up set by hand.
+    const struct
+    {
+        const char* mode;
+        float index, share;
+    } cases[] = { { "soft", 0.0f, 0.5f }, { "diode", 1.0f, 0.55f }, { "fold", 2.0f, 0.4f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        EngineRig automatic, byHand;
+
+        for (auto* rig : { &automatic, &byHand })
+        {
+            rig->set ("driveMode", c.index);
+            rig->set ("drive", 12.0f);
+        }
+
+        automatic.set ("driveAutoMakeup", 1.0f);
+        byHand.set ("driveGain", c.share * 12.0f);
+
+        for (auto* rig : { &automatic, &byHand })
+            rig->engine.noteOn (45, 1.0f, false);
+
+        const auto a = automatic.render (automatic.samples (0.2));
+        const auto b = byHand.render (byHand.samples (0.2));
+        const auto loudest = b.getMagnitude (0, b.getNumSamples());
+        ASSERT_GT (loudest, 0.1f);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_NEAR (a.getSample (channel, i), b.getSample (channel, i), 1.0e-4f * loudest)
+                    << channel << ", " << i;
+    }
+}
+
+TEST (VoiceEngine, ANoteFromSilenceSoundsAKnobTurnedMeanwhileWithoutItsRamp)
+{
+    // A knob turned while the voice is silent: the next note sounds as if the knob had always been there, with no
+    // 5 ms ramp from the value the voice last had.
+    const std::pair<const char*, float> turns[] = { { "outputGain", -30.0f },   { "osc1Level", -20.0f },
+                                                    { "filterCutoff", 300.0f }, { "osc1DcwDepth", 1.0f },
+                                                    { "drive", 18.0f },         { "osc2Detune", 40.0f } };
+
+    for (const auto& [id, value] : turns)
+    {
+        SCOPED_TRACE (id);
+        EngineRig turned, always;
+        always.set ("osc2Level", 0.0f);
+        turned.set ("osc2Level", 0.0f);
+        always.set (id, value);
+        always.engine.prepare (always.sampleRate, always.blockSize);
+        turned.engine.prepare (turned.sampleRate, turned.blockSize);
+        turned.set (id, value);
+
+        for (auto* rig : { &turned, &always })
+            rig->engine.noteOn (57, 1.0f, false);
+
+        const auto length = turned.samples (0.02);
+        EXPECT_TRUE (sameSamples (turned.render (length), always.render (length)));
+    }
+}
+
+TEST (VoiceEngine, LevelModulationToMinus90DbSilencesItsSource)
+{
+    // Two mod-wheel slots of -0.75 each take a level down by 90 dB, which silences its source outright; -0.74 each
+    // (-88.8 dB) leaves it quiet but there.
+    using Observe = std::function<float (const VoiceEngine&)>;
+
+    struct Case
+    {
+        const char* name;
+        int destination;
+        const char* level; // set to 0 dB
+        Observe gain;
+    };
+
+    const Case cases[] = {
+        { "osc1 level", 8, "osc1Level", [] (const VoiceEngine& e) { return e.control.osc1Gain; } },
+        { "osc2 level", 9, "osc2Level", [] (const VoiceEngine& e) { return e.control.osc2Gain; } },
+        { "sub level", 6, "subLevel", [] (const VoiceEngine& e) { return e.control.subGain; } },
+        { "noise level", 20, "noiseLevel",
+          [] (const VoiceEngine& e) { return e.control.noisePre + e.control.noisePost; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto amount : { -0.75f, -0.74f })
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", " << amount);
+            EngineRig rig;
+            rig.set (c.level, 0.0f);
+
+            for (const auto slot : { "2", "3" })
+            {
+                rig.set (juce::String ("mod") + slot + "Source", 3.0f); // mod wheel
+                rig.set (juce::String ("mod") + slot + "Dest", static_cast<float> (c.destination));
+                rig.set (juce::String ("mod") + slot + "Amount", amount);
+            }
+
+            rig.engine.modWheel = 1.0f;
+            rig.engine.noteOn (57, 1.0f, false);
+            rig.render (rig.blockSize);
+
+            if (amount == -0.75f)
+                EXPECT_EQ (c.gain (rig.engine), 0.0f);
+            else
+                EXPECT_NEAR (c.gain (rig.engine), std::pow (10.0f, -88.8f / 20.0f),
+                             1.0e-3f * std::pow (10.0f, -88.8f / 20.0f));
+        }
+    }
+}
+
+TEST (VoiceEngine, ADrivePositionChangeDuringItsFadeFadesAgainFromTheOrderFadingIn)
+{
+    EngineRig rig;
+    rig.engine.noteOn (45, 1.0f, false);
+    rig.render (rig.blockSize);
+    const auto length = rig.engine.positionFadeLength;
+
+    rig.set ("drivePosition", 1.0f);
+    rig.render (64);
+    ASSERT_EQ (rig.engine.previousDrivePosition, 0);
+    ASSERT_EQ (rig.engine.positionFadeRemaining, length - 128); // two oversampled samples per host sample
+
+    // Changed back halfway: the order that was fading in fades out, over the whole length again.
+    rig.set ("drivePosition", 0.0f);
+    rig.render (32);
+    EXPECT_EQ (rig.engine.drivePosition, 0);
+    EXPECT_EQ (rig.engine.previousDrivePosition, 1);
+    EXPECT_EQ (rig.engine.positionFadeRemaining, length - 64);
+}
+
+TEST (VoiceEngine, PhaseModesDecideWhichNotesRestartTheOscillatorsAndTheLfo)
+{
+    // "per" restarts the oscillators and the LFO at every note that is not legato, "first" only at a note from
+    // silence, "free" never; a restarted sample-and-hold LFO draws a fresh value. "retrig" restarts the LFO once
+    // more, so with both it draws twice.
+    struct Case
+    {
+        const char* name;
+        float phaseMode, retrig;
+        bool fromSilence, restartsOscillators;
+        int lfoRestarts;
+    };
+
+    const Case cases[] = {
+        { "per, from silence", 2.0f, 0.0f, true, true, 1 },
+        { "per, while sounding", 2.0f, 0.0f, false, true, 1 },
+        { "per and retrig", 2.0f, 1.0f, false, true, 2 },
+        { "first, from silence", 1.0f, 0.0f, true, true, 1 },
+        { "first, while sounding", 1.0f, 0.0f, false, false, 0 },
+        { "first and retrig, while sounding", 1.0f, 1.0f, false, false, 1 },
+        { "free, from silence", 0.0f, 0.0f, true, false, 0 },
+        { "free, while sounding", 0.0f, 0.0f, false, false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig rig;
+        rig.set ("phaseMode", c.phaseMode);
+        rig.set ("lfo1Retrig", c.retrig);
+        rig.set ("lfo1Shape", 3.0f); // s&h, so slow that it draws no value of its own meanwhile
+        rig.set ("lfo1Rate", 0.05f);
+        rig.set ("osc2PhaseOffset", 90.0f);
+        rig.engine.noteOn (45, 1.0f, false);
+        rig.render (rig.samples (0.1));
+
+        if (c.fromSilence)
+        {
+            rig.engine.allNotesOff();
+            rig.render (rig.samples (1.0));
+            ASSERT_FALSE (rig.engine.ampEnvelope.isActive());
+        }
+
+        auto& e = rig.engine;
+        const auto osc1 = e.osc1.phase, osc2 = e.osc2.phase;
+        const auto sub = e.sub.phase;
+        auto lfo = e.lfo;
+        ASSERT_GT (lfo.phase, 0.0f);
+        ASSERT_GT (osc1[leftLane], 0.0f);
+
+        for (int i = 0; i < c.lfoRestarts; ++i)
+            lfo.resetPhase (0.0f);
+
+        e.noteOn (52, 1.0f, false);
+
+        for (const auto lane : { leftLane, rightLane })
+        {
+            EXPECT_EQ (e.osc1.phase[lane], c.restartsOscillators ? 0.0f : osc1[lane]);
+            EXPECT_FLOAT_EQ (e.osc2.phase[lane], c.restartsOscillators ? 0.25f : osc2[lane]);
+        }
+
+        EXPECT_EQ (e.sub.phase, c.restartsOscillators ? 0.0f : sub);
+        EXPECT_EQ (e.lfo.phase, lfo.phase);
+        EXPECT_EQ (e.lfo.sampleAndHoldValue, lfo.sampleAndHoldValue);
+        EXPECT_EQ (e.lfo.randomState, lfo.randomState);
+    }
+}
+
+TEST (VoiceEngine, RingModeMultipliesTheOscillators)
+{
+    // Two equal cosines (saws without DCW) multiplied give twice their pitch (their difference is DC, which the DC
+    // blockers take out), at the product of both gains; mixed, they keep the note's pitch.
+    struct Case
+    {
+        const char* name;
+        float mode, osc1Level, osc2Level;
+        float pitchRatio, levelDb; // level against ring mode with both at 0 dB
+    };
+
+    const Case cases[] = {
+        { "ring", 1.0f, 0.0f, 0.0f, 2.0f, 0.0f },
+        { "ring, osc 1 at -6 dB", 1.0f, -6.0f, 0.0f, 2.0f, -6.0f },
+        { "ring, osc 2 at -12 dB", 1.0f, 0.0f, -12.0f, 2.0f, -12.0f },
+        { "ring, both down", 1.0f, -6.0f, -12.0f, 2.0f, -18.0f },
+        { "mix", 0.0f, 0.0f, 0.0f, 1.0f, 12.0f },
+    };
+
+    const auto note = 69; // high enough for the DC blockers to leave both pitches at the same level
+    float reference = 0.0f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig rig;
+        rig.set ("mode", c.mode);
+        rig.set ("osc1Level", c.osc1Level);
+        rig.set ("osc2Level", c.osc2Level);
+        rig.engine.noteOn (note, 1.0f, false);
+        const auto out = rig.render (rig.samples (0.4));
+        const auto start = rig.samples (0.2);
+
+        const auto expectedHz = c.pitchRatio * VoiceEngine::noteToFrequency (static_cast<float> (note));
+        EXPECT_NEAR (measureFrequency (out.getReadPointer (0), start, out.getNumSamples(), rig.sampleRate), expectedHz,
+                     expectedHz * 2.0e-4);
+
+        const auto level = rms (out.getReadPointer (0), start, out.getNumSamples());
+
+        if (reference == 0.0f)
+            reference = level;
+
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (level / reference), c.levelDb, 0.1f);
+    }
+}
+
+TEST (VoiceEngine, ASustainOfZeroKeepsTheHeldVoiceRunningSilently)
+{
+    EngineRig rig;
+    rig.set ("ampDecay", 0.01f);
+    rig.set ("ampSustain", 0.0f);
+    rig.set ("glideTime", 0.1f);
+    rig.engine.noteOn (48, 1.0f, false);
+    rig.render (rig.samples (0.2)); // past the decay
+
+    const auto phase = rig.engine.osc1.phase[leftLane];
+    const auto held = rig.render (rig.samples (0.1));
+    EXPECT_EQ (held.getMagnitude (0, held.getNumSamples()), 0.0f);
+    EXPECT_TRUE (rig.engine.ampEnvelope.isActive());
+    EXPECT_NE (rig.engine.osc1.phase[leftLane], phase);
+
+    // So the next key is no note from silence: it glides from the held note's pitch.
+    rig.engine.noteOn (60, 1.0f, false);
+    EXPECT_EQ (rig.engine.currentPitch, 48.0);
+    const auto next = rig.render (rig.samples (0.05));
+    EXPECT_GT (next.getMagnitude (0, next.getNumSamples()), 0.1f);
+}
+
 TEST (VoiceEngine, EachModulationDestinationMovesItsTarget)
 {
     using Observe = std::function<float (VoiceEngine&)>;
@@ -817,14 +1141,30 @@ TEST (VoiceEngine, MonoBusSumsBothSides)
         ASSERT_NEAR (one.getSample (0, i), (both.getSample (0, i) + both.getSample (1, i)) * 0.7071068f, 1.0e-6f) << i;
 }
 
-TEST (VoiceEngine, LatencyIsTheOversamplersOwn)
+TEST (VoiceEngine, LatencyIsTheDelayOfItsAudioPath)
 {
+    // The voice makes its sound at twice the host rate, and only the down-sampler's filter lies between it and the
+    // output: an impulse through the engine's own down-sampler, at host time 0, arrives on the average of its response
+    // after the latency the engine reports (in whole samples, truncated).
     EngineRig rig (44100.0, 512);
-    juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    reference.initProcessing (512);
+    auto path = rig.engine.downsampler;
+    path.reset();
 
-    EXPECT_EQ (rig.engine.getLatencySamples(), static_cast<int> (reference.getLatencyInSamples()));
-    EXPECT_EQ (rig.engine.getLatencySamples(), 3);
+    constexpr int length = 2048;
+    std::vector<vantles::engine::Lanes> impulse (2 * length);
+    impulse[0] = vantles::engine::Lanes { 1.0f, 1.0f, 1.0f, 1.0f };
+    double sum = 0.0, moment = 0.0;
+
+    path.process (impulse.data(), length,
+                  [&] (int j, vantles::engine::Lanes y)
+                  {
+                      sum += y[leftLane];
+                      moment += j * static_cast<double> (y[leftLane]);
+                  });
+
+    const auto delay = moment / sum;
+    EXPECT_EQ (rig.engine.getLatencySamples(), static_cast<int> (delay))
+        << "the impulse arrives after " << delay << " samples";
 }
 
 TEST (VoiceEngine, DerivedLengthsAndCoefficients)
@@ -865,13 +1205,36 @@ TEST (VoiceEngine, DerivedLengthsAndCoefficients)
 
 TEST (VoiceEngine, FadesInFromSilence)
 {
-    EngineRig rig;
-    rig.set ("ampAttack", 0.001f);
-    rig.engine.noteOn (60, 1.0f, false);
-    const auto out = rig.render (256);
+    // The same note with and without its fade-in, in blocks shorter than the fade: the fade scales the first samples
+    // by 0, 1/N, 2/N ... and leaves them whole from sample N on (N = 72, 1.5 ms at 48 kHz).
+    EngineRig faded (48000.0, 32), whole (48000.0, 32);
+
+    for (auto* rig : { &faded, &whole })
+    {
+        rig->set ("ampAttack", 0.001f);
+        rig->engine.noteOn (60, 1.0f, false);
+    }
+
+    whole.engine.fadeInRemaining = 0;
+    const auto out = faded.render (256);
+    const auto reference = whole.render (256);
+    const auto length = faded.engine.fadeInLength;
+    ASSERT_EQ (length, 72);
+    ASSERT_GT (reference.getMagnitude (0, length / 4), 0.0f);
 
     EXPECT_EQ (out.getSample (0, 0), 0.0f);
-    EXPECT_EQ (rig.engine.fadeInRemaining, 0);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const auto share = std::min (1.0f, static_cast<float> (i) / static_cast<float> (length));
+            const auto expected = share * reference.getSample (channel, i);
+            ASSERT_NEAR (out.getSample (channel, i), expected, 1.0e-6f * std::abs (expected)) << channel << ", " << i;
+        }
+    }
+
+    EXPECT_EQ (faded.engine.fadeInRemaining, 0);
 }
 
 TEST (VoiceEngine, RequestsLongerThanPreparedRenderInPieces)

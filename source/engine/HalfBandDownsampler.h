@@ -22,6 +22,9 @@ public:
     /** Clears the allpass memories and the delayed path's sample. */
     void reset() noexcept;
 
+    /** How late low frequencies come out, in host samples (not whole ones). */
+    float getLatencyInSamples() const noexcept { return latency; }
+
     /** Filters 2 * numSamples oversampled pairs (the Lanes layout) into numSamples pairs at the host rate, handing
         each to use (index, pair) as it comes, so that the caller's own per-sample work runs beside the filter's
         (with the pair in lanes 0 and 1, repeated in lanes 2 and 3). */
@@ -59,5 +62,6 @@ private:
 
     Memories coefficients {}, state {};
     Lanes delayed {}; // the delayed path's last output, in lanes 2 and 3
+    float latency = 0.0f;
 };
 } // namespace vantles::engine

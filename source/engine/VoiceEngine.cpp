@@ -674,7 +674,8 @@ void VoiceEngine::allNotesOff() noexcept
 
 int VoiceEngine::getLatencySamples() const noexcept
 {
-    return static_cast<int> (oversampler.getLatencyInSamples());
+    // The voice makes its sound at twice the host rate, so only the down-sampler lies in its path.
+    return static_cast<int> (downsampler.getLatencyInSamples());
 }
 
 void VoiceEngine::resetPhases() noexcept

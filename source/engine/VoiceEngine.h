@@ -14,7 +14,6 @@
 #include "engine/SubOscillator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -44,7 +43,7 @@ public:
     /** Releases every envelope; the voice sounds on until the amplitude envelope is idle. */
     void allNotesOff() noexcept;
 
-    /** The oversampler's latency in host samples, truncated. */
+    /** The delay of the voice's down-sampling filter in host samples, truncated. */
     int getLatencySamples() const noexcept;
 
     /** Sets the 31 smoothers' targets from the parameters and controller inputs, and reads the LFO's shape and
@@ -216,8 +215,6 @@ public:
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
     Lfo lfo;
-    // Asked only for the latency the plug-in has always reported; the voice down-samples with the same filter below.
-    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
     HalfBandDownsampler downsampler;
 
     Smoothers smoothed;

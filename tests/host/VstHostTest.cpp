@@ -226,7 +226,7 @@ TEST (VstHost, PlaysAPhraseAtThePitchItWasGiven)
     const auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
     prepare (*plugin);
-    EXPECT_EQ (plugin->getLatencySamples(), 3);
+    EXPECT_EQ (plugin->getLatencySamples(), 1); // the voice's down-sampling filter delays it by 1.49 samples
 
     // A4 for half a second, then C5 after a rest.
     const auto output = play (*plugin, 60000,
