@@ -405,21 +405,24 @@ TEST_F (EditorTest, TheGrainIsTheTiledFillOfItsTile)
     }
 }
 
-TEST_F (EditorTest, TheLastEditorOpenedTakesTheRevealHookAndClosingEmptiesIt)
+TEST_F (EditorTest, EachEditorsKnobsRevealItsOwnMatrix)
 {
     VantlesAudioProcessor secondProcessor;
     open();
-    Editor second (secondProcessor);
+    auto second = std::make_unique<Editor> (secondProcessor);
+    const auto reveal = [] (Editor& e)
+    { e.canvasView->osc1Card->levelKnob->handleMenuResult (widgets::KnobWidget::revealItem); };
 
-    widgets::KnobWidget knob (1, false, true);
-    matrix::wireKnob (knob, processor, "filterCutoff", 1);
-    knob.handleMenuResult (widgets::KnobWidget::revealItem);
-    EXPECT_EQ (second.getActiveView(), matrixViewId);
+    reveal (*editor);
+    EXPECT_EQ (editor->getActiveView(), matrixViewId);
+    EXPECT_EQ (second->getActiveView(), canvasViewId);
+
+    editor->setActiveView (canvasViewId);
+    reveal (*second);
+    EXPECT_EQ (second->getActiveView(), matrixViewId);
     EXPECT_EQ (editor->getActiveView(), canvasViewId);
 
-    second.setActiveView (canvasViewId);
-    editor.reset();
-    EXPECT_FALSE (matrix::revealHook());
-    knob.handleMenuResult (widgets::KnobWidget::revealItem);
-    EXPECT_EQ (second.getActiveView(), canvasViewId);
+    second.reset();
+    reveal (*editor);
+    EXPECT_EQ (editor->getActiveView(), matrixViewId) << "closing the other editor leaves this one its reveal";
 }

@@ -4,10 +4,12 @@
 #include "ui/widgets/ModulationSources.h"
 #include "ui/widgets/ParameterValues.h"
 
+#include <utility>
+
 namespace vantles::ui::matrix
 {
 void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, const juce::String& paramId,
-               int destination)
+               int destination, std::function<void (int)> revealHook)
 {
     auto& state = processor.apvts;
 
@@ -76,11 +78,7 @@ void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, cons
 
     knob.followModulation (slotParameters, [&state, destination] { return slotForDestination (state, destination) > 0; });
 
-    knob.setRevealHandler (
-        [destination]
-        {
-            if (auto& reveal = revealHook())
-                reveal (destination);
-        });
+    if (revealHook != nullptr)
+        knob.setRevealHandler ([reveal = std::move (revealHook), destination] { reveal (destination); });
 }
 } // namespace vantles::ui::matrix
