@@ -1,11 +1,12 @@
 #include "ui/Editor.h"
 
+#include "ClickButton.h"
+#include "GestureRecorder.h"
 #include "TemporaryHome.h"
 #include "WidgetTestHelpers.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/EditorScale.h"
 #include "ui/SettingsFile.h"
-#include "ui/widgets/KnobWiring.h"
 #include "ui/widgets/ModulationSlots.h"
 
 #include <gtest/gtest.h>
@@ -405,21 +406,415 @@ TEST_F (EditorTest, TheGrainIsTheTiledFillOfItsTile)
     }
 }
 
-TEST_F (EditorTest, TheLastEditorOpenedTakesTheRevealHookAndClosingEmptiesIt)
+TEST_F (EditorTest, EachEditorsKnobsRevealItsOwnMatrix)
 {
     VantlesAudioProcessor secondProcessor;
     open();
-    Editor second (secondProcessor);
+    auto second = std::make_unique<Editor> (secondProcessor);
+    const auto reveal = [] (Editor& e)
+    { e.canvasView->osc1Card->levelKnob->handleMenuResult (widgets::KnobWidget::revealItem); };
 
-    widgets::KnobWidget knob (1, false, true);
-    matrix::wireKnob (knob, processor, "filterCutoff", 1);
-    knob.handleMenuResult (widgets::KnobWidget::revealItem);
-    EXPECT_EQ (second.getActiveView(), matrixViewId);
+    reveal (*editor);
+    EXPECT_EQ (editor->getActiveView(), matrixViewId);
+    EXPECT_EQ (second->getActiveView(), canvasViewId);
+
+    editor->setActiveView (canvasViewId);
+    reveal (*second);
+    EXPECT_EQ (second->getActiveView(), matrixViewId);
     EXPECT_EQ (editor->getActiveView(), canvasViewId);
 
-    second.setActiveView (canvasViewId);
-    editor.reset();
-    EXPECT_FALSE (matrix::revealHook());
-    knob.handleMenuResult (widgets::KnobWidget::revealItem);
-    EXPECT_EQ (second.getActiveView(), canvasViewId);
+    second.reset();
+    reveal (*editor);
+    EXPECT_EQ (editor->getActiveView(), matrixViewId) << "closing the other editor leaves this one its reveal";
+}
+
+namespace
+{
+using vantles::test::mouseAt;
+using widgets::KnobWidget;
+
+const auto leftButton = juce::ModifierKeys::leftButtonModifier;
+
+/** An open editor on a processor of its own, heard by a host that records gestures. */
+struct Scene
+{
+    Scene()
+    {
+        ParameterWatch::deliverPendingChanges();
+        recorder.clear();
+    }
+
+    views::SingleCanvasView& canvas() { return *editor.canvasView; }
+    juce::AudioProcessorValueTreeState& state() { return processor.apvts; }
+
+    /** What the host does on its own (automation, a program change): no gesture wraps it, and the editor hears of
+        it before the user's next move. */
+    void asHost (const std::function<void()>& change)
+    {
+        recorder.setPaused (true);
+        change();
+        ParameterWatch::deliverPendingChanges();
+        recorder.setPaused (false);
+    }
+
+    vantles::test::TemporaryHome home;
+    VantlesAudioProcessor processor;
+    Editor editor { processor };
+    vantles::test::GestureRecorder recorder { processor };
+};
+
+void press (juce::Component& c, juce::Point<float> at, int clicks = 1)
+{
+    c.mouseDown (mouseAt (c, at, leftButton, clicks));
+}
+
+void moveTo (juce::Component& c, juce::Point<float> pressedAt, juce::Point<float> to)
+{
+    c.mouseDrag (mouseAt (c, to, leftButton, 1, pressedAt));
+}
+
+void release (juce::Component& c, juce::Point<float> pressedAt, juce::Point<float> at, int clicks = 1)
+{
+    c.mouseUp (mouseAt (c, at, leftButton, clicks, pressedAt));
+}
+
+/** A press, a move halfway, a move by the whole offset and the release there. */
+void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> by)
+{
+    press (c, from);
+    moveTo (c, from, from + by / 2.0f);
+    moveTo (c, from, from + by);
+    release (c, from, from + by);
+}
+
+/** A drag with a notch of the wheel in its middle. */
+void dragWithWheel (juce::Component& c, juce::Point<float> from, juce::Point<float> by)
+{
+    press (c, from);
+    moveTo (c, from, from + by / 2.0f);
+    c.mouseWheelMove (mouseAt (c, from + by / 2.0f, leftButton), vantles::test::wheel (0.5f));
+    moveTo (c, from, from + by);
+    release (c, from, from + by);
+}
+
+void turnWheel (juce::Component& c, juce::Point<float> at)
+{
+    c.mouseWheelMove (mouseAt (c, at, {}), vantles::test::wheel (0.5f));
+}
+
+/** A double-click as the mouse delivers it: a click, a second click counted as two, then the double-click. */
+void doubleClick (juce::Component& c, juce::Point<float> at)
+{
+    press (c, at);
+    c.mouseUp (mouseAt (c, at, leftButton));
+    press (c, at, 2);
+    c.mouseUp (mouseAt (c, at, leftButton, 2));
+    c.mouseDoubleClick (mouseAt (c, at, leftButton, 2));
+}
+
+/** Types the text into the control's open inline field and presses Return. */
+void typeAndReturn (juce::Component& c, const juce::String& text)
+{
+    for (auto* child : c.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+        {
+            field->setText (text);
+            field->onReturnKey();
+            return;
+        }
+    }
+
+    ADD_FAILURE() << "no inline field is open";
+}
+
+juce::Point<float> middleOf (const juce::Component& c)
+{
+    return c.getLocalBounds().toFloat().getCentre();
+}
+
+/** The centre of a knob's dial, which sits at the top of the knob. */
+juce::Point<float> dialCentre (const KnobWidget& knob)
+{
+    return { (float) knob.getWidth() / 2.0f, (float) juce::jmin (knob.getWidth(), knob.getHeight()) / 2.0f };
+}
+
+/** A point on the modulation ring of a knob of size kind 0 (dial 52, ring 50). */
+juce::Point<float> onRingOfSmallKnob (const KnobWidget& knob)
+{
+    const auto side = (float) juce::jmin (knob.getWidth(), knob.getHeight(), 52);
+    return dialCentre (knob) + juce::Point<float> (side / 52.0f * 25.0f, 0.0f);
+}
+
+void routeLfoToOsc1Dcw (Scene& s)
+{
+    s.asHost ([&s] { matrix::assignSource (s.state(), 5, 4); });
+}
+
+template <typename Control> void collect (juce::Component& root, std::vector<Control*>& found)
+{
+    if (auto* control = dynamic_cast<Control*> (&root))
+        found.push_back (control);
+
+    for (auto* child : root.getChildren())
+        collect (*child, found);
+}
+
+/** One user action on the open editor, and the most gestures one parameter may see in it: one per press, click or
+    key. */
+struct Action
+{
+    juce::String name;
+    std::function<void (Scene&)> perform;
+    int maxGestures = 1;
+};
+
+/** Performs the action on a fresh editor and checks what the host recorded. */
+void expectSoundGestures (const Action& action)
+{
+    SCOPED_TRACE (action.name);
+    Scene scene;
+    action.perform (scene);
+    ParameterWatch::deliverPendingChanges();
+
+    EXPECT_GT (scene.recorder.numChanges(), 0) << "the action changes a parameter";
+    EXPECT_EQ (scene.recorder.faults (action.maxGestures).joinIntoString ("; "), juce::String());
+}
+} // namespace
+
+TEST (EditorGestures, EveryControlWritesInsideOneGesturePerPressClickOrKey)
+{
+    const Action actions[] = {
+        { "a drag on a canvas knob",
+          [] (Scene& s)
+          {
+              auto& knob = *s.canvas().osc1Card->levelKnob;
+              drag (knob, dialCentre (knob), { 0.0f, -30.0f });
+          } },
+        { "a double-click on a canvas knob",
+          [] (Scene& s)
+          {
+              s.asHost ([&s] { vantles::test::setPlain (s.processor, "osc1Level", -20.0f); });
+              auto& knob = *s.canvas().osc1Card->levelKnob;
+              doubleClick (knob, dialCentre (knob));
+          },
+          3 },
+        { "the wheel on a header knob",
+          [] (Scene& s)
+          {
+              auto& knob = *s.editor.header.masterKnob;
+              turnWheel (knob, dialCentre (knob));
+          } },
+        { "Reset to default in a knob's menu",
+          [] (Scene& s)
+          {
+              s.asHost ([&s] { vantles::test::setPlain (s.processor, "osc1Level", -20.0f); });
+              s.canvas().osc1Card->levelKnob->handleMenuResult (KnobWidget::resetItem);
+          } },
+        { "Modulate from in a knob's menu",
+          [] (Scene& s) { s.canvas().osc1Card->dcwKnob->handleMenuResult (KnobWidget::firstModulateFromItem + 4); } },
+        { "Remove modulation in a knob's menu",
+          [] (Scene& s)
+          {
+              routeLfoToOsc1Dcw (s);
+              s.canvas().osc1Card->dcwKnob->handleMenuResult (KnobWidget::removeModulationItem);
+          } },
+        { "a source dropped on a knob",
+          [] (Scene& s) { s.canvas().osc2Card->levelKnob->itemDropped (vantles::test::dragOf ("lfo1")); } },
+        { "a ring edit",
+          [] (Scene& s)
+          {
+              routeLfoToOsc1Dcw (s);
+              auto& knob = *s.canvas().osc1Card->dcwKnob;
+              drag (knob, onRingOfSmallKnob (knob), { 0.0f, -20.0f });
+          } },
+        { "a ring edit whose routing the host clears mid-drag",
+          [] (Scene& s)
+          {
+              routeLfoToOsc1Dcw (s);
+              auto& knob = *s.canvas().osc1Card->dcwKnob;
+              const auto from = onRingOfSmallKnob (knob);
+              press (knob, from);
+              moveTo (knob, from, from + juce::Point<float> (0.0f, -10.0f));
+              s.asHost ([&s] { vantles::test::setPlain (s.processor, "mod2Source", 0.0f); });
+              moveTo (knob, from, from + juce::Point<float> (0.0f, -20.0f));
+              release (knob, from, from + juce::Point<float> (0.0f, -20.0f));
+          } },
+        { "a ring edit whose routing a program change moves to another slot mid-drag",
+          [] (Scene& s)
+          {
+              routeLfoToOsc1Dcw (s);
+              auto& knob = *s.canvas().osc1Card->dcwKnob;
+              const auto from = onRingOfSmallKnob (knob);
+              press (knob, from);
+              moveTo (knob, from, from + juce::Point<float> (0.0f, -10.0f));
+              s.asHost (
+                  [&s]
+                  {
+                      vantles::test::setPlain (s.processor, "mod2Source", 0.0f);
+                      vantles::test::setPlain (s.processor, "mod3Dest", 4.0f);
+                      vantles::test::setPlain (s.processor, "mod3Source", 5.0f);
+                  });
+              moveTo (knob, from, from + juce::Point<float> (0.0f, -20.0f));
+              release (knob, from, from + juce::Point<float> (0.0f, -20.0f));
+          } },
+        { "a drag on a value chip",
+          [] (Scene& s)
+          {
+              auto& chip = *s.canvas().osc1Card->levelChip;
+              drag (chip, middleOf (chip), { 0.0f, -20.0f });
+          } },
+        { "the wheel during a drag on a value chip",
+          [] (Scene& s)
+          {
+              auto& chip = *s.canvas().osc1Card->levelChip;
+              dragWithWheel (chip, middleOf (chip), { 0.0f, -20.0f });
+          } },
+        { "the wheel on a value chip",
+          [] (Scene& s)
+          {
+              auto& chip = *s.canvas().filterPanel->cutoffChip;
+              turnWheel (chip, middleOf (chip));
+          } },
+        { "a double-click on a value chip, then a typed value",
+          [] (Scene& s)
+          {
+              auto& chip = *s.canvas().filterPanel->cutoffChip;
+              doubleClick (chip, middleOf (chip));
+              typeAndReturn (chip, "250");
+          },
+          3 },
+        { "a click on an on/off chip",
+          [] (Scene& s)
+          {
+              auto& chip = *s.canvas().filterPanel->enabledChip;
+              press (chip, middleOf (chip));
+              release (chip, middleOf (chip), middleOf (chip));
+          } },
+        { "a double-click on an on/off chip",
+          [] (Scene& s)
+          { doubleClick (*s.canvas().driveCard->enabledChip, middleOf (*s.canvas().driveCard->enabledChip)); },
+          2 },
+        { "a source dropped on a value chip",
+          [] (Scene& s) { s.canvas().filterPanel->cutoffChip->itemDropped (vantles::test::dragOf ("lfo1")); } },
+        { "a drag on the detune bar",
+          [] (Scene& s)
+          {
+              auto& bar = *s.canvas().detuneBar;
+              drag (bar, middleOf (bar), { 20.0f, 0.0f });
+          } },
+        { "the wheel during a drag on the detune bar",
+          [] (Scene& s)
+          {
+              auto& bar = *s.canvas().detuneBar;
+              dragWithWheel (bar, middleOf (bar), { 20.0f, 0.0f });
+          } },
+        { "the wheel on the detune bar",
+          [] (Scene& s)
+          {
+              auto& bar = *s.canvas().detuneBar;
+              turnWheel (bar, middleOf (bar));
+          } },
+        { "a double-click on the detune bar, then a typed value",
+          [] (Scene& s)
+          {
+              auto& bar = *s.canvas().detuneBar;
+              doubleClick (bar, middleOf (bar));
+              typeAndReturn (bar, "12");
+          },
+          3 },
+        { "a drag along the noise routing bar",
+          [] (Scene& s) {
+              drag (*s.canvas().noiseStrip->routingBar, { 4.0f, 8.0f }, { 20.0f, 0.0f });
+          } },
+        { "a click on a wave cell",
+          [] (Scene& s) { vantles::test::clickButton (*s.canvas().osc1Card->waveCells[3]); } },
+        { "a click on a filter model cell",
+          [] (Scene& s) { vantles::test::clickButton (*s.canvas().filterPanel->modelCells[2]); } },
+        { "a click on a drive mode cell",
+          [] (Scene& s) { vantles::test::clickButton (*s.canvas().driveCard->modeCells[2]); } },
+        { "a click on a noise colour cell",
+          [] (Scene& s) { vantles::test::clickButton (*s.canvas().noiseStrip->colourCells[1]); } },
+        { "an octave step", [] (Scene& s) { vantles::test::clickButton (s.editor.header.octaveUp); } },
+        { "a click on the legato tab", [] (Scene& s) { vantles::test::clickButton (s.editor.header.legatoTab); } },
+        { "a drag on the drive curve",
+          [] (Scene& s)
+          {
+              auto& curve = *s.canvas().driveCard->thumbnail;
+              drag (curve, middleOf (curve), { 0.0f, -20.0f });
+          } },
+        { "a double-click on the drive curve, then a typed value",
+          [] (Scene& s)
+          {
+              auto& curve = *s.canvas().driveCard->thumbnail;
+              doubleClick (curve, middleOf (curve));
+              typeAndReturn (curve, "6");
+          },
+          3 },
+        { "a drag on the LFO preview",
+          [] (Scene& s)
+          {
+              auto& preview = *s.canvas().lfoCard->preview;
+              drag (preview, middleOf (preview), { 20.0f, -10.0f });
+          } },
+        { "a drag of the cutoff handle",
+          [] (Scene& s)
+          {
+              auto& strip = *s.canvas().filterPanel->responseStrip;
+              drag (strip, strip.cutoffHandle(), { -30.0f, 5.0f });
+          } },
+        { "a drag of a filter envelope handle",
+          [] (Scene& s)
+          {
+              s.asHost ([&s] { vantles::test::setPlain (s.processor, "filterEnvAmount", 12.0f); });
+              auto& strip = *s.canvas().filterPanel->responseStrip;
+              drag (strip, strip.envelopeHandles()[0], { 0.0f, -10.0f });
+          } },
+        { "a drag on a matrix row's amount",
+          [] (Scene& s)
+          {
+              s.editor.setActiveView (matrixViewId);
+              auto& row = s.editor.matrixSlideOut.getRow (0);
+              drag (row, row.amountBar.getBounds().toFloat().getCentre(), { 20.0f, 0.0f });
+          } },
+        { "a source chosen in a matrix row's menu",
+          [] (Scene& s) { s.editor.matrixSlideOut.handleSourceMenuResult (1, 6); } },
+        { "a destination chosen in a matrix row", [] (Scene& s)
+          { s.editor.matrixSlideOut.getRow (0).destinationBox.setSelectedId (2, juce::sendNotificationSync); } },
+        { "a click on a matrix row's EXP cell",
+          [] (Scene& s) { vantles::test::clickButton (*s.editor.matrixSlideOut.getRow (0).expCell); } },
+        { "the clear button of a matrix row",
+          [] (Scene& s) { vantles::test::clickButton (s.editor.matrixSlideOut.getRow (0).clearButton); } },
+        { "a choice in a source chip's assign menu",
+          [] (Scene& s) { s.canvas().lfoCard->sourceChip->handleAssignMenuResult (106); } },
+    };
+
+    for (const auto& action : actions)
+        expectSoundGestures (action);
+}
+
+TEST (EditorGestures, TheArrowKeysOnEveryKnobAreOneGestureEach)
+{
+    const auto numKnobs = []
+    {
+        Scene scene;
+        std::vector<KnobWidget*> knobs;
+        collect (scene.editor, knobs);
+        return knobs.size();
+    }();
+
+    ASSERT_GE (numKnobs, 10u) << "the header's, the cards' and the strips' knobs";
+
+    for (size_t k = 0; k < numKnobs; ++k)
+    {
+        expectSoundGestures ({ "the arrow keys on knob " + juce::String (k),
+                               [k] (Scene& s)
+                               {
+                                   std::vector<KnobWidget*> knobs;
+                                   collect (s.editor, knobs);
+                                   knobs[k]->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+                                   knobs[k]->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+                               },
+                               2 });
+    }
 }

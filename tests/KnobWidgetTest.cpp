@@ -40,13 +40,18 @@ const juce::String modulateFrom = juce::String::fromUTF8 ("Modulate from \xe2\x9
 class Knob : public ::testing::Test
 {
 protected:
-    void wire() { matrix::wireKnob (knob, processor, "filterCutoff", cutoffDestination); }
+    void wire()
+    {
+        matrix::wireKnob (knob, processor, "filterCutoff", cutoffDestination,
+                          [this] (int destination) { revealed.push_back (destination); });
+    }
 
     static constexpr int cutoffDestination = 1;
     VantlesAudioProcessor processor;
     KnobWidget knob{1, false, false};
     vantles::ui::SliderAttachment attachment{processor.apvts, "filterCutoff", knob};
     juce::RangedAudioParameter& cutoff = parameter (processor, "filterCutoff");
+    std::vector<int> revealed;
 };
 } // namespace
 
@@ -217,17 +222,19 @@ TEST_F (Knob, ThePulseStopsWhenTheLearnEndsElsewhere)
     EXPECT_FALSE (other.isLearning());
 }
 
-TEST_F (Knob, RevealCallsTheHookWithTheDestination)
+TEST_F (Knob, RevealCallsTheHookItWasWiredWithWithTheDestination)
 {
     wire();
-    auto revealed = -1;
-    matrix::revealHook() = [&revealed] (int destination) { revealed = destination; };
-
     knob.handleMenuResult (KnobWidget::revealItem);
-    matrix::revealHook() = nullptr;
-    knob.handleMenuResult (KnobWidget::revealItem);
+    EXPECT_EQ (revealed, std::vector<int> { cutoffDestination });
+}
 
-    EXPECT_EQ (revealed, cutoffDestination);
+TEST_F (Knob, WiredWithoutARevealHookTheMenuOffersNoReveal)
+{
+    matrix::wireKnob (knob, processor, "filterCutoff", cutoffDestination);
+    const auto lines = linesOf (knob.createContextMenu());
+    ASSERT_FALSE (lines.empty());
+    EXPECT_EQ (lines.back().text, "Paste value");
 }
 
 TEST_F (Knob, AnUpwardDragRaisesTheValueInOneGesture)

@@ -209,19 +209,19 @@ TEST_F (SlideOut, DraggingOnTheAmountBarIsOneGesture)
     setSlot (3, lfo, cutoff, 0.2f);
     deliver();
 
-    // Row 3's track: 156 pixels from x = 364, its centre at 442.
+    // Row 3's track: 156 pixels from x = 364; 78 pixels move the amount by half the range.
     auto& r = row (3);
     r.mouseDown (mouseAt (r, { 450.0f, 30.0f }));
     r.mouseDrag (mouseAt (r, { 420.0f, 30.0f }));
-    r.mouseDrag (mouseAt (r, { 403.0f, 30.0f }));
-    r.mouseUp (mouseAt (r, { 403.0f, 30.0f }));
+    r.mouseDrag (mouseAt (r, { 411.0f, 30.0f }));
+    r.mouseUp (mouseAt (r, { 411.0f, 30.0f }));
 
-    EXPECT_NEAR (amount (3), -0.5f, 1.0e-6f);
+    EXPECT_NEAR (amount (3), -0.3f, 1.0e-6f);
     EXPECT_EQ (written(), juce::StringArray { "mod3Amount" });
-    EXPECT_EQ (counters["mod3Amount"]->changes, 3);
+    EXPECT_EQ (counters["mod3Amount"]->changes, 2) << "the press writes nothing";
 
     deliver();
-    EXPECT_EQ (shown (3), (Shown { "LFO1", "cutoff", -0.5f, true, false, true }));
+    EXPECT_EQ (shown (3), (Shown { "LFO1", "cutoff", -0.3f, true, false, true }));
 }
 
 TEST_F (SlideOut, ClearingARowKeepsItsDestinationForTheNextRouting)

@@ -164,17 +164,3 @@ TEST_F (ModulationSlots, OnlyASilentSlotIsRevived)
     EXPECT_NEAR (amount (2), -0.002f, 1.0e-6f);
     EXPECT_TRUE (written().isEmpty());
 }
-
-TEST (RevealHook, IsOneSharedSlotThatStartsEmpty)
-{
-    auto& hook = matrix::revealHook();
-    EXPECT_FALSE (hook);
-
-    auto shown = -1;
-    hook = [&shown] (int destination) { shown = destination; };
-    matrix::revealHook() (12);
-    EXPECT_EQ (shown, 12);
-
-    hook = nullptr;
-    EXPECT_FALSE (matrix::revealHook());
-}

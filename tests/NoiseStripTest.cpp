@@ -22,10 +22,11 @@ struct NoiseStripTest : ::testing::Test
 
     std::array<bool, 3> litCells() const { return vantles::test::toggleStates (strip.colourCells); }
 
-    void press (float x)
+    void click (float x)
     {
         auto& bar = *strip.routingBar;
         bar.mouseDown (vantles::test::mouseAt (bar, { x, 8.0f }));
+        bar.mouseUp (vantles::test::mouseAt (bar, { x, 8.0f }));
     }
 
     VantlesAudioProcessor processor;
@@ -120,13 +121,13 @@ TEST_F (NoiseStripTest, RoutingBarEndsArePreAndPost)
     {
         SCOPED_TRACE (c.x);
         vantles::test::GestureCount gestures (routing);
-        press (c.x);
+        click (c.x);
         EXPECT_FLOAT_EQ (vantles::test::plain (processor, "noiseRouting"), c.routing);
-        EXPECT_TRUE (gestures.isOneGesture()) << "every press writes, even the same value";
+        EXPECT_TRUE (gestures.isOneGesture()) << "every click writes, even the same value";
     }
 }
 
-TEST_F (NoiseStripTest, EveryDragEventIsItsOwnGestureAndTheFillWaitsForTheListener)
+TEST_F (NoiseStripTest, ADragIsOneGestureWritingEveryEventAndTheFillWaitsForTheListener)
 {
     strip.setSize (400, 52);
     auto& bar = *strip.routingBar;
@@ -135,12 +136,11 @@ TEST_F (NoiseStripTest, EveryDragEventIsItsOwnGestureAndTheFillWaitsForTheListen
     bar.mouseDown (vantles::test::mouseAt (bar, { 10.0f, 8.0f }));
     bar.mouseDrag (vantles::test::mouseAt (bar, { 40.0f, 8.0f }, {}, 1, juce::Point<float> { 10.0f, 8.0f }));
     bar.mouseDrag (vantles::test::mouseAt (bar, { 70.0f, 8.0f }, {}, 1, juce::Point<float> { 10.0f, 8.0f }));
-
-    EXPECT_EQ (gestures.begins, 3);
-    EXPECT_EQ (gestures.ends, 3);
-    EXPECT_EQ (gestures.changes, 3);
-    EXPECT_EQ (gestures.changesOutsideGesture, 0);
     EXPECT_FLOAT_EQ (bar.getValue(), 0.0f) << "the bar shows the parameter, not the mouse";
+    bar.mouseUp (vantles::test::mouseAt (bar, { 70.0f, 8.0f }, {}, 1, juce::Point<float> { 10.0f, 8.0f }));
+
+    EXPECT_EQ (gestures.changes, 3);
+    EXPECT_TRUE (gestures.isOneGesture());
 
     ParameterWatch::deliverPendingChanges();
     EXPECT_FLOAT_EQ (bar.getValue(), 0.7f);

@@ -121,3 +121,26 @@ TEST (ParameterAttachments, EachControlWritesOneGesturePerEdit)
     setParameter (processor, "filterModel", 1.0f);
     EXPECT_EQ (comboBox.getSelectedItemIndex(), 1) << "message-thread changes reach the control at once";
 }
+
+TEST (ParameterAttachments, ASliderKeyIsAGestureOfItsOwnAndAKeyDuringADragJoinsTheDrags)
+{
+    VantlesAudioProcessor processor;
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    vantles::ui::SliderAttachment attachment (processor.apvts, "drive", slider);
+    auto& drive = *processor.apvts.getParameter ("drive");
+
+    {
+        GestureCount gestures (drive);
+        slider.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+        EXPECT_EQ (gestures.changes, 1);
+        EXPECT_TRUE (gestures.isOneGesture());
+    }
+
+    GestureCount gestures (drive);
+    {
+        const juce::Slider::ScopedDragNotification drag (slider);
+        slider.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    }
+    EXPECT_EQ (gestures.changes, 1);
+    EXPECT_TRUE (gestures.isOneGesture());
+}

@@ -229,18 +229,33 @@ TEST (RoutingRow, TheClearButtonReportsThroughOnClear)
     EXPECT_EQ (cleared, 1);
 }
 
-TEST_F (ActiveRow, APressOnTheBarIsOneEditFollowingThePointer)
+TEST_F (ActiveRow, APressDoesNotJumpAndTheAmountFollowsTheDragFromWhereItWas)
 {
-    // The track: 156 pixels from x = 364, its centre at 442.
-    row.mouseDown (mouseAt (row, { 442.0f + 39.0f, 30.0f }));
-    row.mouseDrag (mouseAt (row, { 364.0f, 20.0f }));
-    row.mouseDrag (mouseAt (row, { 300.0f, 20.0f }));
-    row.mouseDrag (mouseAt (row, { 600.0f, 20.0f }));
-    row.mouseUp (mouseAt (row, { 600.0f, 20.0f }));
+    // The track: 156 pixels from x = 364, its centre at 442; the percentage text to its right, from x = 528.
+    const std::pair<const char*, float> presses[] = { { "on the track", 442.0f + 39.0f },
+                                                      { "on the percentage text", 540.0f },
+                                                      { "at the left end of the track", 365.0f } };
 
-    EXPECT_EQ (events, (std::vector<float> { begin, end }));
-    EXPECT_EQ (amounts, (std::vector<float> { 0.5f, -1.0f, -1.0f, 1.0f }));
-    EXPECT_EQ (row.getAmount(), 1.0f) << "the bar follows at once";
+    for (const auto& [where, x] : presses)
+    {
+        SCOPED_TRACE (where);
+        row.setAmount (0.25f);
+        events.clear();
+        amounts.clear();
+
+        row.mouseDown (mouseAt (row, { x, 30.0f }));
+        EXPECT_EQ (row.getAmount(), 0.25f) << "the press itself changes nothing";
+
+        // 78 pixels, half the track, are half the range.
+        row.mouseDrag (mouseAt (row, { x - 39.0f, 20.0f }));
+        row.mouseDrag (mouseAt (row, { x - 300.0f, 20.0f }));
+        row.mouseDrag (mouseAt (row, { x + 39.0f, 20.0f }));
+        row.mouseUp (mouseAt (row, { x + 39.0f, 20.0f }));
+
+        EXPECT_EQ (events, (std::vector<float> { begin, end }));
+        EXPECT_EQ (amounts, (std::vector<float> { -0.25f, -1.0f, 0.75f }));
+        EXPECT_EQ (row.getAmount(), 0.75f) << "the bar follows at once";
+    }
 }
 
 TEST_F (ActiveRow, PressesElsewhereOrOnAnEmptySlotEditNothing)

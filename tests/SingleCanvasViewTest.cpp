@@ -160,6 +160,24 @@ TEST (SingleCanvasView, TheMatrixButtonAsksTheOwner)
     EXPECT_EQ (calls, 1);
 }
 
+TEST (SingleCanvasView, TheOscillatorKnobsRevealThroughTheOwnersHook)
+{
+    Canvas c;
+    auto& card1 = *c.view.osc1Card;
+    auto& card2 = *c.view.osc2Card;
+    const auto revealItem = widgets::KnobWidget::revealItem;
+
+    card1.dcwKnob->handleMenuResult (revealItem); // no owner yet: nothing happens
+
+    std::vector<int> revealed;
+    c.view.revealHook = [&revealed] (int destination) { revealed.push_back (destination); };
+
+    for (auto* knob : { card1.dcwKnob.get(), card1.levelKnob.get(), card2.levelKnob.get(), card2.driftKnob.get() })
+        knob->handleMenuResult (revealItem);
+
+    EXPECT_EQ (revealed, (std::vector<int> { 4, 8, 9, 16 }));
+}
+
 TEST (SingleCanvasView, MatrixButtonFillFollowsTheMouse)
 {
     Canvas c;

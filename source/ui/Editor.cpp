@@ -4,7 +4,6 @@
 #include "ui/EditorScale.h"
 #include "ui/Palette.h"
 #include "ui/SettingsFile.h"
-#include "ui/widgets/ModulationSlots.h"
 
 namespace vantles::ui
 {
@@ -119,7 +118,6 @@ Editor::Editor (VantlesAudioProcessor& processorToEdit)
 Editor::~Editor()
 {
     setLookAndFeel (nullptr);
-    matrix::revealHook() = nullptr;
 }
 
 void Editor::installCallbacks()
@@ -142,7 +140,7 @@ void Editor::installCallbacks()
     browseView->onClose = [this] { setActiveView (canvasViewId); };
     browseView->onPresetChosen = [this] (juce::String presetId) { recordBrowserPreset (presetId); };
 
-    matrix::revealHook() = [this] (int) { setActiveView (matrixViewId); };
+    canvasView->revealHook = [this] (int) { setActiveView (matrixViewId); };
 }
 
 void Editor::paint (juce::Graphics& g)

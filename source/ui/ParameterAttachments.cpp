@@ -125,8 +125,26 @@ void SliderAttachment::setValue (float newValue)
 
 void SliderAttachment::sliderValueChanged (juce::Slider*)
 {
-    if (! ignoreCallbacks)
+    if (ignoreCallbacks)
+        return;
+
+    // The slider's own keys change the value without a drag: the host must still see a gesture around it.
+    if (dragging)
         attachment.setValueAsPartOfGesture ((float) slider.getValue());
+    else
+        attachment.setValueAsCompleteGesture ((float) slider.getValue());
+}
+
+void SliderAttachment::sliderDragStarted (juce::Slider*)
+{
+    dragging = true;
+    attachment.beginGesture();
+}
+
+void SliderAttachment::sliderDragEnded (juce::Slider*)
+{
+    dragging = false;
+    attachment.endGesture();
 }
 
 ButtonAttachment::ButtonAttachment (juce::RangedAudioParameter& parameter, juce::Button& buttonToControl,

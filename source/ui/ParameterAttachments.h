@@ -33,7 +33,8 @@ private:
     ParameterWatch watch;
 };
 
-/** A slider bound to a parameter: range, text conversion, double-click default and drag gestures. */
+/** A slider bound to a parameter: range, text conversion and double-click default. A drag is one gesture; a change
+    outside a drag (a key, an accessibility client) is a gesture of its own. */
 class SliderAttachment : private juce::Slider::Listener
 {
 public:
@@ -46,12 +47,13 @@ public:
 private:
     void setValue (float newValue);
     void sliderValueChanged (juce::Slider*) override;
-    void sliderDragStarted (juce::Slider*) override { attachment.beginGesture(); }
-    void sliderDragEnded (juce::Slider*) override { attachment.endGesture(); }
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
 
     juce::Slider& slider;
     ParameterAttachment attachment;
     bool ignoreCallbacks = false;
+    bool dragging = false;
 };
 
 /** A toggle button bound to a parameter: on at a normalised value of 0.5 or more; each click is one gesture. */

@@ -70,6 +70,9 @@ SingleCanvasView::SingleCanvasView (VantlesAudioProcessor& processor)
     matrixButton->setWantsKeyboardFocus (true);
     matrixButton->onClick = [this] { juce::NullCheckedInvocation::invoke (onExpandMatrix); };
 
+    for (auto* card : { osc1Card.get(), osc2Card.get() })
+        card->revealHook = [this] (int destination) { juce::NullCheckedInvocation::invoke (revealHook, destination); };
+
     for (auto* child : std::initializer_list<juce::Component*> {
              osc1Card.get(), osc2Card.get(), detuneBar.get(), subStrip.get(), noiseStrip.get(), filterPanel.get(),
              driveCard.get(), lfoCard.get(), envelopeSources.get(), midiSources.get(), matrixButton.get() })

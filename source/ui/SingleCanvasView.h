@@ -38,6 +38,8 @@ public:
 
     /** Called when the matrix button is clicked. */
     std::function<void()> onExpandMatrix;
+    /** Called with a knob's modulation destination by its "Reveal in matrix". */
+    std::function<void (int)> revealHook;
 
     std::unique_ptr<widgets::OscCard> osc1Card;
     std::unique_ptr<widgets::OscCard> osc2Card;

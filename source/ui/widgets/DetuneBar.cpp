@@ -164,7 +164,8 @@ void DetuneBar::mouseUp (const juce::MouseEvent&)
 
 void DetuneBar::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (param == nullptr)
+    // A drag owns the value until its release, as on the value chip.
+    if (param == nullptr || dragging)
         return;
 
     param->beginChangeGesture();

@@ -4,10 +4,13 @@
 #include "ui/widgets/ModulationSources.h"
 #include "ui/widgets/ParameterValues.h"
 
+#include <memory>
+#include <utility>
+
 namespace vantles::ui::matrix
 {
 void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, const juce::String& paramId,
-               int destination)
+               int destination, std::function<void (int)> revealHook)
 {
     auto& state = processor.apvts;
 
@@ -24,26 +27,33 @@ void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, cons
     knob.setModulationInfo ([&state, destination] { return describeModulation (state, destination); },
                             [&state, destination] { clearDestination (state, destination); });
 
+    // A ring edit stays on the amount it began on: the host may clear or move the routing mid-drag, and the gesture
+    // must still end where it began.
+    auto editedAmount = std::make_shared<juce::RangedAudioParameter*> (nullptr);
+
     knob.setModulationEditing (
         [routedAmount]
         {
             auto* parameter = routedAmount();
             return parameter != nullptr ? widgets::parameterValues::plainValue (*parameter) : 0.0f;
         },
-        [routedAmount]
+        [routedAmount, editedAmount]
         {
-            if (auto* parameter = routedAmount())
+            *editedAmount = routedAmount();
+
+            if (auto* parameter = *editedAmount)
                 parameter->beginChangeGesture();
         },
-        [routedAmount] (float amount)
+        [routedAmount, editedAmount] (float amount)
         {
-            if (auto* parameter = routedAmount())
+            // Written only while the slot still routes to the knob's destination.
+            if (auto* parameter = *editedAmount; parameter != nullptr && parameter == routedAmount())
                 parameter->setValueNotifyingHost (
                     widgets::parameterValues::normalisedValue (*parameter, juce::jlimit (-1.0f, 1.0f, amount)));
         },
-        [routedAmount]
+        [editedAmount]
         {
-            if (auto* parameter = routedAmount())
+            if (auto* parameter = std::exchange (*editedAmount, nullptr))
                 parameter->endChangeGesture();
         });
 
@@ -76,11 +86,7 @@ void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, cons
 
     knob.followModulation (slotParameters, [&state, destination] { return slotForDestination (state, destination) > 0; });
 
-    knob.setRevealHandler (
-        [destination]
-        {
-            if (auto& reveal = revealHook())
-                reveal (destination);
-        });
+    if (revealHook != nullptr)
+        knob.setRevealHandler ([reveal = std::move (revealHook), destination] { reveal (destination); });
 }
 } // namespace vantles::ui::matrix

@@ -155,10 +155,4 @@ juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int 
 
     return {};
 }
-
-std::function<void (int)>& revealHook()
-{
-    static std::function<void (int)> hook;
-    return hook;
-}
 } // namespace vantles::ui::matrix

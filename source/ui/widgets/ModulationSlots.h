@@ -52,7 +52,4 @@ void clearDestination (juce::AudioProcessorValueTreeState& state, int destinatio
 
 /** "Modulating: <source> · <signed percent> %" for the first routing to the destination, or an empty string. */
 juce::String describeModulation (juce::AudioProcessorValueTreeState& state, int destination);
-
-/** The editor's callback that shows the matrix at a destination; empty while no editor has installed one. */
-std::function<void (int)>& revealHook();
 } // namespace vantles::ui::matrix

@@ -42,12 +42,18 @@ NoiseStrip::RoutingBar::~RoutingBar() = default;
 
 void NoiseStrip::RoutingBar::mouseDown (const juce::MouseEvent& event)
 {
+    owner->beginRoutingGesture();
     mouseDrag (event);
 }
 
 void NoiseStrip::RoutingBar::mouseDrag (const juce::MouseEvent& event)
 {
     owner->setRouting (juce::jlimit (0.0f, 1.0f, event.position.x / (float) juce::jmax (getWidth(), 1)));
+}
+
+void NoiseStrip::RoutingBar::mouseUp (const juce::MouseEvent&)
+{
+    owner->endRoutingGesture();
 }
 
 void NoiseStrip::RoutingBar::setValue (float newValue)
@@ -126,8 +132,35 @@ void NoiseStrip::refreshRoutingBar()
 
 void NoiseStrip::setRouting (float newValue)
 {
-    if (auto* routing = apvts.getParameter (routingId))
-        parameterValues::setAsGesture (*routing, parameterValues::normalisedValue (*routing, newValue));
+    auto* routing = apvts.getParameter (routingId);
+
+    if (routing == nullptr)
+        return;
+
+    const auto normalised = parameterValues::normalisedValue (*routing, newValue);
+
+    if (routingGestureOpen)
+        routing->setValueNotifyingHost (normalised);
+    else
+        parameterValues::setAsGesture (*routing, normalised);
+}
+
+void NoiseStrip::beginRoutingGesture()
+{
+    if (auto* routing = apvts.getParameter (routingId); routing != nullptr && ! routingGestureOpen)
+    {
+        routingGestureOpen = true;
+        routing->beginChangeGesture();
+    }
+}
+
+void NoiseStrip::endRoutingGesture()
+{
+    if (auto* routing = apvts.getParameter (routingId); routing != nullptr && routingGestureOpen)
+    {
+        routingGestureOpen = false;
+        routing->endChangeGesture();
+    }
 }
 
 void NoiseStrip::paint (juce::Graphics& g)

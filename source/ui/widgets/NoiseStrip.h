@@ -17,7 +17,7 @@ class NoiseStrip : public juce::Component
 {
 public:
     /** "PRE" at the left end (all noise before the filter) to "POST" at the right; a press or drag writes the
-        position under the mouse, and the fill follows the parameter. */
+        position under the mouse, one gesture from the press to the release, and the fill follows the parameter. */
     class RoutingBar : public juce::Component
     {
     public:
@@ -26,6 +26,7 @@ public:
 
         void mouseDown (const juce::MouseEvent& event) override;
         void mouseDrag (const juce::MouseEvent& event) override;
+        void mouseUp (const juce::MouseEvent& event) override;
         void paint (juce::Graphics& g) override;
 
         /** Shows a routing 0..1; the strip's refresh calls it. */
@@ -51,8 +52,11 @@ public:
     void refreshColourCells();
     /** Shows the current routing on the bar. */
     void refreshRoutingBar();
-    /** Writes a routing 0..1 as one gesture. */
+    /** Writes a routing 0..1: inside the routing gesture while one is open, else as one gesture of its own. */
     void setRouting (float newValue);
+    /** The bar's press opens and its release closes one gesture around the writes in between. */
+    void beginRoutingGesture();
+    void endRoutingGesture();
 
     std::array<std::unique_ptr<SegCell>, 3> colourCells;
     std::unique_ptr<RoutingBar> routingBar;
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<ParameterWatch> colourWatch;
     std::unique_ptr<ParameterWatch> routingWatch;
     std::unique_ptr<SliderAttachment> levelAttachment;
+    bool routingGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoiseStrip)
 };

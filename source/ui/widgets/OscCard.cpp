@@ -57,7 +57,8 @@ OscCard::OscCard (VantlesAudioProcessor& processor, int index)
                                                            { driftKnob.get(), "oscDrift" } };
 
     for (const auto& [knob, paramId] : knobs)
-        matrix::wireKnob (*knob, processor, paramId, destinationIndexForParameter (paramId));
+        matrix::wireKnob (*knob, processor, paramId, destinationIndexForParameter (paramId),
+                          [this] (int destination) { juce::NullCheckedInvocation::invoke (revealHook, destination); });
 
     dcwAttachment = panelKnob::attach (apvts, prefix + "DcwDepth", *dcwKnob);
     levelAttachment = panelKnob::attach (apvts, prefix + "Level", *levelKnob);

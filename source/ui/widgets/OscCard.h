@@ -9,6 +9,7 @@
 #include "ui/widgets/WaveCell.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vantles::ui::widgets
@@ -45,6 +46,9 @@ public:
     std::unique_ptr<ValueChip> dcwChip;
     std::unique_ptr<ValueChip> levelChip;
     std::unique_ptr<ValueChip> driftChip;
+
+    /** Called with a knob's modulation destination by its "Reveal in matrix". */
+    std::function<void (int)> revealHook;
 
 private:
     juce::AudioProcessorValueTreeState& apvts;

@@ -128,24 +128,16 @@ void RoutingRow::resized()
     clearButton.setBounds (inner.removeFromLeft (clearWidth));
 }
 
-float RoutingRow::amountAt (juce::Point<float> position) const
-{
-    const auto halfTrack = (float) juce::jmin (amountBar.getWidth(), amountTrackWidth) / 2.0f;
-
-    if (halfTrack <= 0.0f)
-        return amount;
-
-    return juce::jlimit (-1.0f, 1.0f, (position.x - (float) amountBar.getX() - halfTrack) / halfTrack);
-}
-
 void RoutingRow::mouseDown (const juce::MouseEvent& event)
 {
     if (empty || ! event.mods.isLeftButtonDown() || ! amountColumn.contains (event.getPosition()))
         return;
 
+    // The column is wider than the track, so the amount moves with the drag from where it was, never to the press.
     amountDragActive = true;
+    amountDragStartX = event.position.x;
+    amountDragStartAmount = amount;
     juce::NullCheckedInvocation::invoke (onAmountDragStarted);
-    mouseDrag (event);
 }
 
 void RoutingRow::mouseDrag (const juce::MouseEvent& event)
@@ -153,7 +145,9 @@ void RoutingRow::mouseDrag (const juce::MouseEvent& event)
     if (! amountDragActive)
         return;
 
-    setAmount (amountAt (event.position));
+    // Half the track spans half the range, as the bar draws it.
+    const auto halfTrack = (float) juce::jmax (1, juce::jmin (amountBar.getWidth(), amountTrackWidth)) / 2.0f;
+    setAmount (amountDragStartAmount + (event.position.x - amountDragStartX) / halfTrack);
     juce::NullCheckedInvocation::invoke (onAmountDragged, amount);
 }
 

@@ -20,8 +20,8 @@ public:
     /** Called by the clear button. */
     std::function<void()> onClear;
 
-    /** A press on the amount bar begins an edit, each move reports the amount under the pointer (-1..1), the release
-        ends it: one gesture per press. */
+    /** A press on the amount column begins an edit, each move reports the amount (-1..1) moved from the press's by
+        the distance dragged, the release ends it: one gesture per press, and the press itself changes nothing. */
     std::function<void()> onAmountDragStarted;
     std::function<void (float)> onAmountDragged;
     std::function<void()> onAmountDragEnded;
@@ -63,13 +63,13 @@ public:
     juce::TextButton clearButton;
 
 private:
-    float amountAt (juce::Point<float> position) const;
-
     int slotNumber = 1;
     bool active = false;
     bool empty = true;
     float amount = 0.0f;
     bool amountDragActive = false;
+    float amountDragStartX = 0.0f;
+    float amountDragStartAmount = 0.0f;
     juce::Rectangle<int> amountColumn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingRow)

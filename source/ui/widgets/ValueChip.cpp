@@ -244,7 +244,9 @@ void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
 
 void ValueChip::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (param != nullptr)
+    // A drag owns the value until its release: a wheel gesture inside the drag's would nest, and the next move of
+    // the drag would undo the step anyway.
+    if (param != nullptr && ! dragging)
         parameterValues::setAsGesture (*param, param->getValue() + wheel.deltaY * 0.01f);
 }
 
