@@ -56,7 +56,7 @@ TEST (ValueChip, FormatsEachKindOfValue)
         {"filterCutoff", 1000.0f, "1.00 kHz"},
         {"filterCutoff", 20000.0f, "20.00 kHz"},
         {"outputGain", -6.0f, minus + "6.0 dB"},
-        {"subLevel", -90.0f, utf8 ("\xe2\x88\x9e dB")},
+        {"subLevel", -90.0f, minus + utf8 ("\xe2\x88\x9e dB")},
         {"subLevel", -89.9f, minus + "89.9 dB"},
         {"osc1Level", 0.0f, "0.0 dB"},
         {"filterEnvAmount", 0.0f, "+0.0 dB"},

@@ -17,8 +17,9 @@ namespace
 
     juce::String decibels (double x)
     {
+        // The floor is silence: minus infinity, as the header's master shows it, never a bare infinity.
         if (x <= -90.0)
-            return juce::String::fromUTF8 ("\xe2\x88\x9e dB");
+            return minus + juce::String::fromUTF8 ("\xe2\x88\x9e dB");
 
         return x < 0.0 ? minus + juce::String (-x, 1) + " dB" : juce::String (x, 1) + " dB";
     }
