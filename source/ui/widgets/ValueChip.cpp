@@ -84,6 +84,7 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& stateToUse, c
                                const juce::String& newLabel)
 {
     watches.clear();
+    routingWatch.reset();
     state = &stateToUse;
     paramId = newParamId;
     param = state->getParameter (paramId);
@@ -103,6 +104,17 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& stateToUse, c
         if (auto* parameter = state->getParameter (id))
             watches.push_back (std::make_unique<ParameterWatch> (*parameter, [this] { repaint(); }));
 
+    if (const auto destination = destinationIndexForParameter (paramId); param != nullptr && destination > 0)
+        routingWatch = std::make_unique<matrix::RoutingWatch> (
+            *state, destination, [this] (const matrix::Routing& routing) { showSource (routing.source); });
+
+    showSource (routingWatch != nullptr ? routingWatch->getRouting().source : 0);
+}
+
+void ValueChip::showSource (int sourceIndex)
+{
+    sourceId = sourceIdFromIndex (sourceIndex);
+    sourceBarColour = sourceId.isNotEmpty() ? sourceColour (sourceId) : juce::Colours::transparentBlack;
     repaint();
 }
 
@@ -389,14 +401,12 @@ void ValueChip::itemDropped (const SourceDetails& details)
 {
     dropHover = false;
 
-    if (details.description.isString())
+    if (details.description.isString() && routingWatch != nullptr)
     {
-        const auto id = details.description.toString();
-        const auto routed = state != nullptr && matrix::assignSource (*state, sourceIndexFromId (id),
-                                                                      destinationIndexForParameter (paramId));
-
-        sourceId = routed ? id : juce::String();
-        sourceBarColour = routed ? sourceColour (id) : juce::Colours::transparentBlack;
+        matrix::assignSource (*state, sourceIndexFromId (details.description.toString()),
+                              destinationIndexForParameter (paramId));
+        // The bar follows the slots; show the outcome now rather than at the next delivery.
+        routingWatch->refresh();
     }
 
     repaint();
