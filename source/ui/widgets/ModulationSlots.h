@@ -42,9 +42,9 @@ struct Routing
     {
         return slot == other.slot && source == other.source && amount == other.amount;
     }
-    bool operator!= (const Routing& other) const noexcept { return ! (*this == other); }
 };
 
+/** The routing to the destination as the slots hold it now. */
 Routing routingTo (juce::AudioProcessorValueTreeState& state, int destination);
 
 /** The amount parameter of a slot; null for slot 0 or below, or when the state has none. */

@@ -16,8 +16,6 @@ RoutingWatch::RoutingWatch (juce::AudioProcessorValueTreeState& stateToWatch, in
                 watches.push_back (std::make_unique<ParameterWatch> (*parameter, [this] { refresh(); }));
 }
 
-RoutingWatch::~RoutingWatch() = default;
-
 void RoutingWatch::refresh()
 {
     const auto now = routingTo (state, destination);

@@ -18,7 +18,6 @@ class RoutingWatch
 public:
     RoutingWatch (juce::AudioProcessorValueTreeState& state, int destination,
                   std::function<void (const Routing&)> onChange);
-    ~RoutingWatch();
 
     /** The routing as last read. */
     const Routing& getRouting() const noexcept { return routing; }
