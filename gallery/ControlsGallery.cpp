@@ -158,6 +158,17 @@ void paintChips (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)
     setPlain (processor, "osc1Level", -6.0f);
     w.write (level, "chip-short-value", backdrop);
 
+    widgets::ValueChip sub (processor.apvts, "subLevel", "LVL");
+    setPlain (processor, "subLevel", -90.0f);
+    w.write (sub, "chip-level-floor", backdrop);
+
+    // A routing made through a knob or a source chip's menu: the bar follows the slots.
+    vantles::ui::matrix::assignSource (processor.apvts, 5, 8);
+    ParameterWatch::deliverPendingChanges();
+    w.write (level, "chip-source-bar-routed-elsewhere", backdrop);
+    vantles::ui::matrix::clearDestination (processor.apvts, 8);
+    ParameterWatch::deliverPendingChanges();
+
     widgets::ValueChip attack (processor.apvts, "ampRelease", "Release");
     setPlain (processor, "ampRelease", 1.25f);
     attack.setSize (60, 22);
@@ -190,6 +201,7 @@ void paintChips (vantles::gallery::Writer& w, VantlesAudioProcessor& processor)
     cutoff.itemDropped ({"modwheel", nullptr, {}});
     w.write (cutoff, "chip-source-bar", backdrop);
     vantles::ui::matrix::clearDestination (processor.apvts, 1);
+    ParameterWatch::deliverPendingChanges();
 
     cutoff.mouseDoubleClick (mouseAt (cutoff, {20, 10}, 2));
     w.write (cutoff, "chip-inline-editing", backdrop);

@@ -421,16 +421,24 @@ TEST_F (FilterResponseStripTest, ChangesFromAnotherThreadOnlyFlagAndAreRefreshed
     EXPECT_NE (strip.getResponseCurve(), curve) << "the phase model now";
 }
 
-TEST_F (FilterResponseStripTest, AChangeThatArrivesAfterTheStripIsGoneIsDropped)
+TEST (FilterResponseStripLifetime, ChangesArrivingAroundTheStripsEndAreDropped)
 {
+    VantlesAudioProcessor processor;
+    auto& cutoff = *processor.apvts.getParameter ("filterCutoff");
+    OtherControl other (cutoff);
+
     {
         FilterResponseStrip doomed (processor.apvts);
-        std::thread automation ([this] { parameter ("filterCutoff").setValueNotifyingHost (0.3f); });
-        automation.join();
+        setOnOtherThread (cutoff, 300.0f);
     }
 
-    ParameterWatch::deliverPendingChanges(); // must not reach the deleted strip
-    EXPECT_EQ (pathVertices (strip.getResponseCurve()).size(), 96u);
+    // Checked before delivering: a watch that outlived the strip would call into it.
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "only the other control's: the strip's went with it";
+    ParameterWatch::deliverPendingChanges();
+    setOnOtherThread (cutoff, 3000.0f);
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "a change after the strip went";
+    ParameterWatch::deliverPendingChanges();
+    EXPECT_EQ (other.deliveries, 2);
 }
 
 TEST_F (FilterResponseStripTest, DestroyingTheStripMidDragEndsItsGestures)

@@ -263,6 +263,7 @@ TEST (Header, ChangesArrivingAfterTheHeaderIsGoneAreDropped)
     VantlesAudioProcessor processor;
     auto& octave = *processor.apvts.getParameter ("octave");
     auto& legato = *processor.apvts.getParameter ("legato");
+    vantles::test::OtherControl other (octave);
 
     {
         Header header (processor.apvts);
@@ -270,10 +271,13 @@ TEST (Header, ChangesArrivingAfterTheHeaderIsGoneAreDropped)
         setOnOtherThread (legato, 1.0f);
     }
 
+    // Checked before delivering: a watch that outlived the header would call into it.
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "only the other control's: the header's went with it";
     ParameterWatch::deliverPendingChanges();
     setOnOtherThread (octave, 3.0f);
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "a change after the header went";
     ParameterWatch::deliverPendingChanges();
-    EXPECT_EQ (vantles::test::rawValue (processor, "octave"), 3.0f);
+    EXPECT_EQ (other.deliveries, 2);
 }
 
 TEST (Header, LegatoShowsItsParameterFromClicksAutomationAndPresets)

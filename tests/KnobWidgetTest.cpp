@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vantles::test;
 using vantles::ui::widgets::KnobWidget;
 namespace matrix = vantles::ui::matrix;
@@ -380,4 +382,51 @@ TEST_F (Knob, TheRingFollowsRoutingsMadeElsewhereOnTheMessageThreadOnly)
     setPlain (processor, "mod2Source", 0.0f);
     vantles::ui::ParameterWatch::deliverPendingChanges();
     EXPECT_FALSE (knob.isModulated());
+}
+
+TEST_F (Knob, OnlyChangesToItsOwnRoutingRepaintIt)
+{
+    wire();
+    KnobWidget level (2, false, false);
+    matrix::wireKnob (level, processor, "osc1Level", 8);
+    auto& cutoffRepaints = RepaintCounter::attachTo (knob);
+    auto& levelRepaints = RepaintCounter::attachTo (level);
+    const auto deliver = [] { vantles::ui::ParameterWatch::deliverPendingChanges(); };
+
+    // Automation of velocity -> amp, a routing neither knob shows.
+    for (auto i = 0; i < 20; ++i)
+    {
+        setOnOtherThread (parameter (processor, "mod1Amount"), (float) i / 20.0f);
+        deliver();
+    }
+
+    EXPECT_EQ (cutoffRepaints.getCount(), 0);
+    EXPECT_EQ (levelRepaints.getCount(), 0);
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        int cutoffRepaints;
+    };
+
+    const Step steps[] = {
+        { "routing the cutoff", [this] { matrix::assignSource (processor.apvts, 5, cutoffDestination); }, 1 },
+        { "its amount", [this] { setOnOtherThread (parameter (processor, "mod2Amount"), -0.5f); }, 1 },
+        { "its source", [this] { setPlain (processor, "mod2Source", 2.0f); }, 1 },
+        { "its curve", [this] { setPlain (processor, "matrix2Curve", 1.0f); }, 0 },
+        { "the same amount again", [this] { setPlain (processor, "mod2Amount", -0.5f); }, 0 },
+        { "another slot's destination", [this] { setPlain (processor, "mod3Dest", 4.0f); }, 0 },
+        { "removing it", [this] { matrix::clearDestination (processor.apvts, cutoffDestination); }, 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        cutoffRepaints.reset();
+        step.change();
+        deliver();
+        EXPECT_EQ (cutoffRepaints.getCount(), step.cutoffRepaints);
+        EXPECT_EQ (levelRepaints.getCount(), 0);
+    }
 }

@@ -203,3 +203,65 @@ TEST (LookAndFeel, OtherFontsComeFromTheStyles)
     expectStyleFont (lookAndFeel.getSliderPopupFont (slider), 5, 11.0f);
     EXPECT_EQ (lookAndFeel.getLabelFont (label), label.getFont());
 }
+
+TEST (LookAndFeel, ALoneCrossIsDrawnHalfTheButtonsHeightOnThePixelGrid)
+{
+    struct Case
+    {
+        const char* button;
+        int width, height;
+    };
+
+    const Case cases[] = { { "matrix close", 28, 28 }, { "matrix row clear", 32, 36 }, { "settings close", 20, 20 } };
+    VantlesLookAndFeel lookAndFeel;
+
+    for (const auto& c : cases)
+    {
+        for (const auto scale : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String (c.button) + " at scale " + juce::String (scale));
+            juce::TextButton button (juce::String::fromUTF8 ("\xe2\x9c\x95"));
+            button.setSize (c.width, c.height);
+
+            // The text alone, over nothing: alpha is coverage.
+            juce::Image image (juce::Image::ARGB, c.width * scale, c.height * scale, true);
+            {
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale ((float) scale));
+                lookAndFeel.drawButtonText (g, button, false, false);
+            }
+
+            const auto alpha = [&image] (int x, int y) { return (int) image.getPixelAt (x, y).getAlpha(); };
+            juce::Rectangle<int> inked;
+            auto rowsWithASolidPixel = 0;
+            auto asymmetricPixels = 0;
+
+            for (auto y = 0; y < image.getHeight(); ++y)
+            {
+                auto rowMaximum = 0;
+
+                for (auto x = 0; x < image.getWidth(); ++x)
+                {
+                    rowMaximum = juce::jmax (rowMaximum, alpha (x, y));
+
+                    if (alpha (x, y) >= 128)
+                        inked = inked.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : inked.getUnion ({ x, y, 1, 1 });
+
+                    if (std::abs (alpha (x, y) - alpha (image.getWidth() - 1 - x, y)) > 2
+                        || std::abs (alpha (x, y) - alpha (x, image.getHeight() - 1 - y)) > 2)
+                        ++asymmetricPixels;
+                }
+
+                rowsWithASolidPixel += rowMaximum >= 250 ? 1 : 0;
+            }
+
+            EXPECT_EQ (asymmetricPixels, 0) << "centred on the grid, the cross is its own mirror image both ways";
+            const auto half = c.height * scale / 2;
+            EXPECT_NEAR (inked.getHeight(), half, scale + 1) << "about half the button's height";
+            EXPECT_NEAR (inked.getWidth(), inked.getHeight(), 1);
+            EXPECT_EQ (inked.getCentre(), image.getBounds().getCentre());
+            EXPECT_GE (rowsWithASolidPixel, inked.getHeight() - 2) << "strokes through pixel centres, not smeared";
+            EXPECT_LT (alpha (image.getWidth() / 2 + half / 2 - 1, image.getHeight() / 2), 16) << "a cross, not a blot";
+        }
+    }
+}

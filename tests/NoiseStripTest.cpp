@@ -199,15 +199,20 @@ TEST_F (NoiseStripTest, RoutingFromAnotherThreadReachesTheBarOnTheMessageThread)
 TEST (NoiseStripLifetime, ChangesPendingWhenTheStripGoesAreDropped)
 {
     VantlesAudioProcessor processor;
+    auto& colour = vantles::test::parameter (processor, "noiseColour");
+    vantles::test::OtherControl other (colour);
 
     {
         NoiseStrip strip (processor.apvts);
-        vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseColour"), 1.0f);
+        vantles::test::setOnOtherThread (colour, 1.0f);
         vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseRouting"), 0.5f);
     }
 
+    // Checked before delivering: a watch that outlived the strip would call into it.
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "only the other control's: the strip's went with it";
     ParameterWatch::deliverPendingChanges();
-    vantles::test::setOnOtherThread (vantles::test::parameter (processor, "noiseColour"), 2.0f);
+    vantles::test::setOnOtherThread (colour, 2.0f);
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "a change after the strip went";
     ParameterWatch::deliverPendingChanges();
-    EXPECT_EQ (juce::roundToInt (vantles::test::plain (processor, "noiseColour")), 2);
+    EXPECT_EQ (other.deliveries, 2);
 }

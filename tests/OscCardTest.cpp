@@ -154,12 +154,16 @@ TEST_F (OscCardTest, KnobsFollowTheirParametersAndTakeSources)
 TEST (OscCardLifetime, AWaveChangePendingWhenTheCardGoesIsDropped)
 {
     VantlesAudioProcessor processor;
+    auto& wave = vantles::test::parameter (processor, "osc1Wave");
+    vantles::test::OtherControl other (wave);
 
     {
         OscCard card (processor, 1);
-        vantles::test::setOnOtherThread (vantles::test::parameter (processor, "osc1Wave"), 4.0f);
+        vantles::test::setOnOtherThread (wave, 4.0f);
     }
 
+    // Checked before delivering: a watch that outlived the card would call into it.
+    ASSERT_EQ (ParameterWatch::getNumPendingChanges(), 1) << "only the other control's: the card's went with it";
     ParameterWatch::deliverPendingChanges();
-    EXPECT_EQ (juce::roundToInt (vantles::test::plain (processor, "osc1Wave")), 4);
+    EXPECT_EQ (other.deliveries, 1);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vantles::test;
 using vantles::ui::widgets::ValueChip;
 using vantles::ui::widgets::WidgetInspector;
@@ -56,7 +58,7 @@ TEST (ValueChip, FormatsEachKindOfValue)
         {"filterCutoff", 1000.0f, "1.00 kHz"},
         {"filterCutoff", 20000.0f, "20.00 kHz"},
         {"outputGain", -6.0f, minus + "6.0 dB"},
-        {"subLevel", -90.0f, utf8 ("\xe2\x88\x9e dB")},
+        { "subLevel", -90.0f, minus + utf8 ("\xe2\x88\x9e dB") },
         {"subLevel", -89.9f, minus + "89.9 dB"},
         {"osc1Level", 0.0f, "0.0 dB"},
         {"filterEnvAmount", 0.0f, "+0.0 dB"},
@@ -70,11 +72,11 @@ TEST (ValueChip, FormatsEachKindOfValue)
         {"glideTime", 0.25f, "250 ms"},
         {"lfo1Rate", 1.0f, "1.00 Hz"},
         {"lfoSyncBpm", 120.0f, "120"},
-        {"osc2Detune", -7.2f, minus + utf8 ("7.2 \xc2\xa2")},
-        {"osc2Detune", 7.2f, utf8 ("7.2 \xc2\xa2")},
+        { "osc2Detune", -7.2f, minus + utf8 ("7.2 \xc2\xa2") },
+        { "osc2Detune", 7.2f, utf8 ("7.2 \xc2\xa2") },
         {"osc2DetuneHz", -3.0f, minus + "3.0 Hz"},
-        {"osc2PhaseOffset", -90.0f, minus + utf8 ("90\xc2\xb0")},
-        {"lfo1Phase", 45.0f, utf8 ("45\xc2\xb0")},
+        { "osc2PhaseOffset", -90.0f, minus + utf8 ("90\xc2\xb0") },
+        { "lfo1Phase", 45.0f, utf8 ("45\xc2\xb0") },
         {"filterReso", 0.5f, "0.50"},
         {"oscDrift", 0.25f, "25%"},
         {"noiseRouting", 1.0f, "100%"},
@@ -291,8 +293,55 @@ TEST_F (Chip, ADroppedSourceRoutesAndShowsItsBar)
     EXPECT_TRUE (near (image.getPixelAt (40, 21), palette::sourceLfo)) << "the bar along the bottom edge";
 
     chip.itemDropped (dragOf ("nonsense"));
+    EXPECT_EQ (WidgetInspector::sourceId (chip), "lfo1") << "a failed drop leaves the routing, and its bar";
+}
+
+TEST_F (Chip, TheSourceBarFollowsTheSlots)
+{
+    namespace matrix = vantles::ui::matrix;
+    auto& state = processor.apvts;
+    constexpr int cutoff = 1;
+    const auto defaults = processor.createStateXml();
+    const auto deliver = [] { vantles::ui::ParameterWatch::deliverPendingChanges(); };
+
+    ValueChip chip (state, "filterCutoff", "CUT");
+    ValueChip attack (state, "ampAttack", "A");
     EXPECT_EQ (WidgetInspector::sourceId (chip), "");
-    EXPECT_EQ (WidgetInspector::sourceBarColour (chip), juce::Colours::transparentBlack);
+
+    const std::pair<const char*, std::function<void()>> removals[] = {
+        { "the matrix row's clear", [&] { matrix::clearSlot (state, matrix::slotForDestination (state, cutoff)); } },
+        { "a knob's Remove modulation", [&] { matrix::clearDestination (state, cutoff); } },
+        { "a preset load", [&] { processor.applyPresetState (*defaults); } },
+        { "automation of the source", [&] { setOnOtherThread (parameter (processor, "mod2Source"), 0.0f); } },
+    };
+
+    for (const auto& [name, remove] : removals)
+    {
+        SCOPED_TRACE (name);
+
+        chip.itemDropped (dragOf ("dcw2Env"));
+        EXPECT_EQ (WidgetInspector::sourceId (chip), "dcw2Env");
+        EXPECT_EQ (WidgetInspector::sourceBarColour (chip), palette::sourceDcw2);
+
+        // A knob's drop or menu and a source chip's assign menu all route through assignSource.
+        ASSERT_TRUE (matrix::assignSource (state, 2, cutoff));
+        deliver();
+        EXPECT_EQ (WidgetInspector::sourceId (chip), "key") << "a new source for the same routing";
+        EXPECT_EQ (WidgetInspector::sourceBarColour (chip), palette::sourceKey);
+
+        remove();
+        deliver();
+        EXPECT_EQ (WidgetInspector::sourceId (chip), "");
+        EXPECT_EQ (WidgetInspector::sourceBarColour (chip), juce::Colours::transparentBlack);
+        EXPECT_EQ (WidgetInspector::sourceId (attack), "") << "no destination, no bar";
+    }
+
+    matrix::assignSource (state, 5, cutoff);
+    deliver();
+    EXPECT_EQ (WidgetInspector::sourceId (chip), "lfo1") << "a routing made through a knob";
+
+    ValueChip later (state, "filterCutoff", "CUT");
+    EXPECT_EQ (WidgetInspector::sourceId (later), "lfo1") << "a routing made before the chip";
 }
 
 TEST_F (Chip, ADropOnAParameterThatIsNoDestinationRoutesNothing)

@@ -2,6 +2,7 @@
 
 #include "AllocationGuard.h"
 #include "processor/VantlesAudioProcessor.h"
+#include "ui/ParameterWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -104,6 +105,19 @@ inline int setOnOtherThread (juce::RangedAudioParameter& parameter, float plainV
     audio.join();
     return allocations;
 }
+
+/** Another control following a parameter, as an editor has many: it keeps the watches' shared delivery running after
+    the component under test is gone, and counts the changes delivered to it. */
+struct OtherControl
+{
+    explicit OtherControl (juce::AudioProcessorParameter& parameter)
+        : watch (parameter, [this] { ++deliveries; })
+    {
+    }
+
+    int deliveries = 0;
+    ui::ParameterWatch watch;
+};
 
 /** The toggle state of every cell, in order. */
 template <typename Cell, size_t numCells>

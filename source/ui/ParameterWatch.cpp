@@ -43,6 +43,13 @@ public:
         watches.erase (std::remove (watches.begin(), watches.end(), nullptr), watches.end());
     }
 
+    int countPending() const
+    {
+        return (int) std::count_if (watches.begin(), watches.end(),
+                                    [] (const ParameterWatch* watch)
+                                    { return watch != nullptr && watch->pending.load(); });
+    }
+
 private:
     void timerCallback() override { deliver(); }
 
@@ -71,6 +78,11 @@ ParameterWatch::~ParameterWatch()
 void ParameterWatch::deliverPendingChanges()
 {
     juce::SharedResourcePointer<Registry>()->deliver();
+}
+
+int ParameterWatch::getNumPendingChanges()
+{
+    return juce::SharedResourcePointer<Registry>()->countPending();
 }
 
 void ParameterWatch::parameterValueChanged (int, float)

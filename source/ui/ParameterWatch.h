@@ -34,6 +34,9 @@ public:
     /** Delivers every pending change of every watch now; the shared timer calls this, tests may too. */
     static void deliverPendingChanges();
 
+    /** How many watches hold a change that waits for delivery. */
+    static int getNumPendingChanges();
+
     /** Milliseconds between the shared timer's deliveries. */
     static constexpr int deliveryIntervalMs = 15;
 

@@ -23,6 +23,28 @@ namespace
     }
 } // namespace
 
+bool isLoneCross (const juce::String& text)
+{
+    return text.length() == 1 && text[0] == multiplicationX;
+}
+
+void drawCross (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour colour)
+{
+    // At least 1.5 device pixels: thinner strokes at 75 % break up between the pixels they cross.
+    const auto thickness = 1.5f / juce::jmin (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto halfSide = (float) juce::jmax (1, juce::roundToInt ((float) area.getHeight() / 4.0f));
+    const auto centre = area.getCentre().toFloat();
+
+    juce::Path cross;
+    cross.startNewSubPath (centre.x - halfSide, centre.y - halfSide);
+    cross.lineTo (centre.x + halfSide, centre.y + halfSide);
+    cross.startNewSubPath (centre.x - halfSide, centre.y + halfSide);
+    cross.lineTo (centre.x + halfSide, centre.y - halfSide);
+
+    g.setColour (colour);
+    g.strokePath (cross, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
 bool needsSymbolCut (const juce::String& text)
 {
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)

@@ -28,6 +28,23 @@ juce::Font VantlesLookAndFeel::getComboBoxFont (juce::ComboBox&) { return fonts:
 juce::Font VantlesLookAndFeel::getLabelFont (juce::Label& label) { return label.getFont(); }
 juce::Font VantlesLookAndFeel::getSliderPopupFont (juce::Slider&) { return fonts::makeFont (fonts::spec (5)); }
 
+void VantlesLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button,
+                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    if (! symbolText::isLoneCross (button.getButtonText()))
+    {
+        LookAndFeel_V4::drawButtonText (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+        return;
+    }
+
+    // The colour JUCE gives its text.
+    const auto colour =
+        button
+            .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+            .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    symbolText::drawCross (g, button.getLocalBounds(), colour);
+}
+
 void VantlesLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                             bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                                             const juce::String& text, const juce::String& shortcutKeyText,

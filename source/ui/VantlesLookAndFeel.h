@@ -17,6 +17,10 @@ public:
     juce::Font getLabelFont (juce::Label& label) override;
     juce::Font getSliderPopupFont (juce::Slider& slider) override;
 
+    /** JUCE's text; a lone "✕" is drawn as a cross half the button's height. */
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+
     /** JUCE's item, with the symbols the text cuts lack set in the mono cut. */
     void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,

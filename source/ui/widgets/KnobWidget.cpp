@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/widgets/ModulationSources.h"
+#include "ui/widgets/RoutingWatch.h"
 
 #include <array>
 
@@ -177,14 +178,9 @@ void KnobWidget::setRevealHandler (std::function<void()> handler)
     onRevealInMatrix = std::move (handler);
 }
 
-void KnobWidget::followModulation (const std::vector<juce::AudioProcessorParameter*>& slotParameters,
-                                   std::function<bool()> isRouted)
+void KnobWidget::followModulation (std::unique_ptr<matrix::RoutingWatch> watch)
 {
-    modulationWatches.clear();
-    auto refresh = [this, isRouted = std::move (isRouted)] { setModulated (isRouted()); };
-
-    for (auto* parameter : slotParameters)
-        modulationWatches.push_back (std::make_unique<ParameterWatch> (*parameter, refresh));
+    modulationWatch = std::move (watch);
 }
 
 void KnobWidget::PulseTimer::timerCallback()

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ui/ParameterWatch.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
+
+namespace vantles::ui::matrix
+{
+class RoutingWatch;
+}
 
 namespace vantles::ui::widgets
 {
@@ -41,10 +43,9 @@ public:
     /** Asked on every pulse whether the learn still waits for a controller; the pulse stops once it does not. */
     void setLearnPendingQuery (std::function<bool()> query);
     void setRevealHandler (std::function<void()> handler);
-    /** Keeps the ring in step with the matrix: after any of these parameters changes, on whichever thread, the knob
-        asks whether its destination is routed and repaints on the message thread. */
-    void followModulation (const std::vector<juce::AudioProcessorParameter*>& slotParameters,
-                           std::function<bool()> isRouted);
+    /** Keeps the ring in step with the matrix: the knob owns the watch, which reports its destination's routing
+        whenever that changes. */
+    void followModulation (std::unique_ptr<matrix::RoutingWatch> watch);
 
     bool isModulated() const noexcept { return modulated; }
     bool isLearning() const noexcept { return learning; }
@@ -140,7 +141,7 @@ private:
     std::function<bool()> learnPending;
     std::function<void()> onRevealInMatrix;
     PulseTimer pulseTimer{*this};
-    std::vector<std::unique_ptr<ParameterWatch>> modulationWatches;
+    std::unique_ptr<matrix::RoutingWatch> modulationWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobWidget)
 };

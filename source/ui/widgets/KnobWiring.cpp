@@ -3,6 +3,7 @@
 #include "ui/widgets/ModulationSlots.h"
 #include "ui/widgets/ModulationSources.h"
 #include "ui/widgets/ParameterValues.h"
+#include "ui/widgets/RoutingWatch.h"
 
 #include <memory>
 #include <utility>
@@ -76,15 +77,10 @@ void wireKnob (widgets::KnobWidget& knob, VantlesAudioProcessor& processor, cons
 
     knob.setLearnPendingQuery ([&processor, paramId] { return processor.isLearning (paramId); });
 
-    // Presets, automation and the matrix's own rows change routings too: the ring and its amount follow them.
-    std::vector<juce::AudioProcessorParameter*> slotParameters;
-
-    for (int slot = 1; slot <= numSlots; ++slot)
-        for (const auto& id : { sourceParameterId (slot), destinationParameterId (slot), amountParameterId (slot) })
-            if (auto* parameter = state.getParameter (id))
-                slotParameters.push_back (parameter);
-
-    knob.followModulation (slotParameters, [&state, destination] { return slotForDestination (state, destination) > 0; });
+    // Presets, automation and the matrix's own rows change routings too: the ring and its amount follow them, and
+    // changes to other destinations' routings leave the knob alone.
+    knob.followModulation (std::make_unique<RoutingWatch> (
+        state, destination, [&knob] (const Routing& routing) { knob.setModulated (routing.slot > 0); }));
 
     if (revealHook != nullptr)
         knob.setRevealHandler ([reveal = std::move (revealHook), destination] { reveal (destination); });

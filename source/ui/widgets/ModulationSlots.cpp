@@ -64,6 +64,18 @@ int slotForDestination (juce::AudioProcessorValueTreeState& state, int destinati
     return 0;
 }
 
+Routing routingTo (juce::AudioProcessorValueTreeState& state, int destination)
+{
+    const auto slot = slotForDestination (state, destination);
+
+    if (slot == 0)
+        return {};
+
+    auto* amount = amountParameter (state, slot);
+    return { slot, choiceIndex (state, sourceParameterId (slot)),
+             amount != nullptr ? widgets::parameterValues::plainValue (*amount) : 0.0f };
+}
+
 juce::RangedAudioParameter* amountParameter (juce::AudioProcessorValueTreeState& state, int slot)
 {
     return slot > 0 ? state.getParameter (amountParameterId (slot)) : nullptr;

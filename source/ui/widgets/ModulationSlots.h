@@ -30,6 +30,23 @@ int choiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& 
 /** The first slot 1 to 4 routing a source (index above 0) to the destination; 0 when none does. */
 int slotForDestination (juce::AudioProcessorValueTreeState& state, int destination);
 
+/** What the slots route to one destination, as the controls show it: the first slot routing a source to it (as
+    slotForDestination finds it), that source and the slot's amount; all zero when no slot does. */
+struct Routing
+{
+    int slot = 0;
+    int source = 0;
+    float amount = 0.0f;
+
+    bool operator== (const Routing& other) const noexcept
+    {
+        return slot == other.slot && source == other.source && amount == other.amount;
+    }
+};
+
+/** The routing to the destination as the slots hold it now. */
+Routing routingTo (juce::AudioProcessorValueTreeState& state, int destination);
+
 /** The amount parameter of a slot; null for slot 0 or below, or when the state has none. */
 juce::RangedAudioParameter* amountParameter (juce::AudioProcessorValueTreeState& state, int slot);
 

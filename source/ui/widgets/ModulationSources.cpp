@@ -35,6 +35,11 @@ int widgets::sourceIndexFromId (const juce::String& id)
     return 0;
 }
 
+juce::String widgets::sourceIdFromIndex (int index)
+{
+    return index >= 1 && index <= (int) sourceNames.size() ? sourceNames[(size_t) (index - 1)].id : "";
+}
+
 int widgets::sourceIndexFromDescription (const juce::var& description)
 {
     if (description.isInt() || description.isInt64())

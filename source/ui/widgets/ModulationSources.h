@@ -8,6 +8,9 @@ namespace vantles::ui::widgets
 /** Source index 1 to 7 of an identifier ("velocity" ... "dcw2Env"), exact and case-sensitive; 0 for anything else. */
 int sourceIndexFromId (const juce::String& id);
 
+/** The identifier of a source index 1 to 7; empty for anything else. */
+juce::String sourceIdFromIndex (int index);
+
 /** Source index of a drag description: an integer is taken as it is, a string as an identifier; 0 otherwise. */
 int sourceIndexFromDescription (const juce::var& description);
 

@@ -17,8 +17,9 @@ namespace
 
     juce::String decibels (double x)
     {
+        // The floor is silence: minus infinity, as the header's master shows it, never a bare infinity.
         if (x <= -90.0)
-            return juce::String::fromUTF8 ("\xe2\x88\x9e dB");
+            return minus + juce::String::fromUTF8 ("\xe2\x88\x9e dB");
 
         return x < 0.0 ? minus + juce::String (-x, 1) + " dB" : juce::String (x, 1) + " dB";
     }
@@ -83,6 +84,7 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& stateToUse, c
                                const juce::String& newLabel)
 {
     watches.clear();
+    routingWatch.reset();
     state = &stateToUse;
     paramId = newParamId;
     param = state->getParameter (paramId);
@@ -102,6 +104,17 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& stateToUse, c
         if (auto* parameter = state->getParameter (id))
             watches.push_back (std::make_unique<ParameterWatch> (*parameter, [this] { repaint(); }));
 
+    if (const auto destination = destinationIndexForParameter (paramId); param != nullptr && destination > 0)
+        routingWatch = std::make_unique<matrix::RoutingWatch> (
+            *state, destination, [this] (const matrix::Routing& routing) { showSource (routing.source); });
+
+    showSource (routingWatch != nullptr ? routingWatch->getRouting().source : 0);
+}
+
+void ValueChip::showSource (int sourceIndex)
+{
+    sourceId = sourceIdFromIndex (sourceIndex);
+    sourceBarColour = sourceId.isNotEmpty() ? sourceColour (sourceId) : juce::Colours::transparentBlack;
     repaint();
 }
 
@@ -390,14 +403,12 @@ void ValueChip::itemDropped (const SourceDetails& details)
 {
     dropHover = false;
 
-    if (details.description.isString())
+    if (details.description.isString() && routingWatch != nullptr)
     {
-        const auto id = details.description.toString();
-        const auto routed = state != nullptr && matrix::assignSource (*state, sourceIndexFromId (id),
-                                                                      destinationIndexForParameter (paramId));
-
-        sourceId = routed ? id : juce::String();
-        sourceBarColour = routed ? sourceColour (id) : juce::Colours::transparentBlack;
+        matrix::assignSource (*state, sourceIndexFromId (details.description.toString()),
+                              destinationIndexForParameter (paramId));
+        // The bar follows the slots; show the outcome now rather than at the next delivery.
+        routingWatch->refresh();
     }
 
     repaint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ParameterWatch.h"
+#include "ui/widgets/RoutingWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,6 +51,7 @@ private:
     juce::String valueText() const;
     static juce::String formatValue (const juce::String& paramId, double value);
     double plainValue() const;
+    void showSource (int sourceIndex);
     juce::Rectangle<int> editorBounds() const;
     void beginInlineEdit();
     void commitInlineEdit();
@@ -68,6 +70,8 @@ private:
     bool dropHover = false;
     int dragStartY = 0;
     double dragStartValue = 0.0;
+    // The source routed to the chip's parameter, wherever the routing was made; empty when none is.
+    std::unique_ptr<matrix::RoutingWatch> routingWatch;
     juce::String sourceId;
     juce::Colour sourceBarColour{juce::Colours::transparentBlack};
 
