@@ -293,7 +293,7 @@ TEST_F (BrowseViewTest, AuditionAppliesWithoutNamingSelectingOrClosing)
     EXPECT_EQ (list().selectedIndex, 0);
     EXPECT_EQ (processor.getPresetName(), "init");
     EXPECT_EQ (processor.getPresetSource(), "factory:init_saw.xml");
-    EXPECT_FALSE (processor.presetDirty.load());
+    EXPECT_TRUE (processor.presetDirty.load()) << "the sound is no longer init's";
 
     // A second click unlights the badge and applies the preset again.
     processor.applyPresetState (*vantles::presets::factoryPresetDocument ("init_saw.xml"));
@@ -333,6 +333,7 @@ TEST_F (BrowseViewTest, LoadingAppliesReportsAndCloses)
         EXPECT_EQ (closes, 1);
         EXPECT_EQ (list().auditionIndex, -1);
         EXPECT_EQ (processor.getPresetName(), "init"); // the owner names it
+        EXPECT_FALSE (processor.presetDirty.load()) << "a load is no trial";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "TemporaryHome.h"
 #include "WidgetTestHelpers.h"
 #include "processor/VantlesAudioProcessor.h"
+#include "ui/BrowseViewImpl.h"
 #include "ui/PresetFiles.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,53 @@ TEST_F (EditorPresetsTest, ABrowserChoiceIsRecordedWithoutApplyingAnything)
     EXPECT_EQ (editor.getPresetNumber(), 30);
     EXPECT_EQ (processor.getPresetSource(), "factory:unknown.xml");
     EXPECT_EQ (shownName(), "acid"); // no name: the entry of the number
+}
+
+TEST_F (EditorPresetsTest, AnAuditionLeavesTheNamedPresetModifiedUntilALoadOrASave)
+{
+    for (const auto edited : { true, false })
+    {
+        SCOPED_TRACE (edited ? "edited before the audition" : "saved just before the audition");
+        folder().deleteRecursively();
+        editor.loadFactoryPreset (1);
+        processor.setPresetName ("my bass");
+        editor.header.presetNav.onSavePreset();
+        const auto file = folder().getChildFile ("my bass.xml");
+        ASSERT_TRUE (file.existsAsFile());
+
+        if (edited)
+        {
+            setPlain (processor, "filterCutoff", 321.0f);
+            editor.timerCallback();
+            ASSERT_EQ (shownName(), "my bass *");
+        }
+
+        // Audition "acid" (the browser's first row) and leave the browser.
+        editor.header.onBrowse();
+        auto& browser = dynamic_cast<vantles::ui::views::BrowseView::Impl&> (*editor.browseView->getChildComponent (0));
+        ASSERT_EQ (browser.list->rows[0]->xml, "acid.xml");
+        browser.list->onAudition (0);
+        EXPECT_TRUE (editor.browseView->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        editor.timerCallback();
+
+        EXPECT_TRUE (holdsPreset (processor, "acid.xml"));
+        EXPECT_EQ (processor.getPresetSource(), "user:" + file.getFullPathName());
+        EXPECT_TRUE (processor.presetDirty.load()) << "the sound is no longer my bass's";
+        EXPECT_EQ (shownName(), "my bass *");
+
+        // A save names the sound again.
+        editor.header.presetNav.onSavePreset();
+        EXPECT_FALSE (processor.presetDirty.load());
+        EXPECT_EQ (shownName(), "my bass");
+
+        // So does a load.
+        browser.list->onAudition (1);
+        editor.timerCallback();
+        EXPECT_EQ (shownName(), "my bass *");
+        editor.loadFactoryPreset (5);
+        EXPECT_FALSE (processor.presetDirty.load());
+        EXPECT_EQ (shownName(), "murk");
+    }
 }
 
 TEST_F (EditorPresetsTest, SavePresetWritesTheCurrentNameAndOverwritesItsOwnFile)

@@ -159,7 +159,7 @@ void BrowseView::Impl::moveSelection (int step)
 void BrowseView::Impl::auditionEntry (const presets::PresetEntry& entry)
 {
     if (const auto document = presets::factoryPresetDocument (entry.xml))
-        processor.applyPresetState (*document);
+        processor.auditionPresetState (*document);
 }
 
 void BrowseView::Impl::loadRow (int index)
@@ -168,7 +168,11 @@ void BrowseView::Impl::loadRow (int index)
         return;
 
     const auto& entry = *list->rows[(size_t) index];
-    auditionEntry (entry);
+
+    // Applied as a load, not on trial: the owner names the preset next.
+    if (const auto document = presets::factoryPresetDocument (entry.xml))
+        processor.applyPresetState (*document);
+
     list->auditionIndex = -1;
     list->repaint();
 

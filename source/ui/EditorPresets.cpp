@@ -114,7 +114,10 @@ void Editor::refreshPresetLabel()
     if (name.isEmpty() && presetNumber >= 1 && presetNumber <= (int) entries.size())
         name = entries[(size_t) presetNumber - 1]->displayName;
 
-    if (audioProcessor.presetDirty.load() && name.isNotEmpty())
+    // The timer compares with what the label shows, so a mark cleared and set again between two ticks still shows.
+    lastPresetDirty = audioProcessor.presetDirty.load();
+
+    if (lastPresetDirty && name.isNotEmpty())
         name += widgets::PresetNavStrip::modifiedMark;
 
     header.setPresetName (name);
