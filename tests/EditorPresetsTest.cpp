@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -370,6 +371,131 @@ TEST_F (EditorPresetsTest, LoadingAFileNamesThePresetAndKeepsTheNumber)
     EXPECT_EQ (processor.getPresetName(), "");
     EXPECT_EQ (shownName(), "murk");
     EXPECT_TRUE (problems.empty());
+}
+
+namespace
+{
+const char utf8Mark[] = "\xef\xbb\xbf";
+
+juce::MemoryBlock utf8Bytes (const juce::String& text, bool withMark)
+{
+    juce::MemoryBlock bytes;
+
+    if (withMark)
+        bytes.append (utf8Mark, 3);
+
+    bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return bytes;
+}
+
+/** The text as UTF-16 code units, led by a byte-order mark when asked. */
+std::vector<juce::uint16> utf16Units (const juce::String& text, bool withMark)
+{
+    std::vector<juce::uint16> units;
+
+    if (withMark)
+        units.push_back (0xfeff);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+
+        if (c >= 0x10000)
+        {
+            units.push_back ((juce::uint16) (0xd800 + ((c - 0x10000) >> 10)));
+            units.push_back ((juce::uint16) (0xdc00 + ((c - 0x10000) & 0x3ff)));
+        }
+        else
+        {
+            units.push_back ((juce::uint16) c);
+        }
+    }
+
+    return units;
+}
+
+juce::MemoryBlock utf16Bytes (const std::vector<juce::uint16>& units, bool bigEndian)
+{
+    juce::MemoryBlock bytes;
+
+    for (const auto unit : units)
+    {
+        const char pair[] = { (char) (bigEndian ? unit >> 8 : unit & 0xff),
+                              (char) (bigEndian ? unit & 0xff : unit >> 8) };
+        bytes.append (pair, 2);
+    }
+
+    return bytes;
+}
+} // namespace
+
+TEST_F (EditorPresetsTest, PresetFilesWithAByteOrderMarkLoad)
+{
+    const juce::String keyboard (juce::CharPointer_UTF8 ("keys \xf0\x9f\x8e\xb9")); // a surrogate pair in UTF-16
+    const auto text =
+        presetText (222.0, keyboard).replace ("&#127929;", keyboard.getLastCharacters (1)); // as UTF-8, not a reference
+    ASSERT_TRUE (text.contains (keyboard));
+    const auto units = utf16Units (text.replace ("encoding=\"UTF-8\"", "encoding=\"UTF-16\""), true);
+
+    auto oddLength = utf16Bytes (units, false);
+    oddLength.append ("\n", 1);
+    auto highAlone = units; // the pair's high half followed by a space, not by its low half
+    const auto pair = std::find (highAlone.begin(), highAlone.end(), (juce::uint16) 0xd83c);
+    ASSERT_NE (pair, highAlone.end());
+    *(pair + 1) = ' ';
+    auto lowAlone = units;
+    lowAlone.insert (lowAlone.begin() + 10, 0xdc00);
+    auto highAtTheEnd = units;
+    highAtTheEnd.push_back (0xd800);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        bool loads;
+    };
+
+    const Case cases[] = {
+        { "UTF-8", utf8Bytes (text, false), true },
+        { "UTF-8 with a byte-order mark", utf8Bytes (text, true), true },
+        { "UTF-16, little end first, with a mark", utf16Bytes (units, false), true },
+        { "UTF-16, big end first, with a mark", utf16Bytes (units, true), true },
+        { "UTF-16 without a mark", utf16Bytes ({ units.begin() + 1, units.end() }, false), false },
+        { "UTF-16 of an odd length", oddLength, false },
+        { "UTF-16 with a high surrogate alone", utf16Bytes (highAlone, false), false },
+        { "UTF-16 with a low surrogate alone", utf16Bytes (lowAlone, true), false },
+        { "UTF-16 ending in a high surrogate", utf16Bytes (highAtTheEnd, false), false },
+        { "a UTF-8 byte-order mark alone", utf8Bytes ({}, true), false },
+        { "a UTF-16 byte-order mark alone", utf16Bytes ({ 0xfeff }, true), false },
+        { "two UTF-8 byte-order marks", utf8Bytes (juce::String (juce::CharPointer_UTF8 (utf8Mark)) + text, true),
+          false },
+    };
+
+    folder().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor.loadFactoryPreset (5);
+        problems.clear();
+        const auto file = folder().getChildFile ("windows.xml");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        editor.applyUserPresetFile (file);
+
+        if (c.loads)
+        {
+            EXPECT_TRUE (problems.empty()) << (problems.empty() ? juce::String() : problems[0].message);
+            EXPECT_NEAR (plain (processor, "filterCutoff"), 222.0f, 0.01f);
+            EXPECT_EQ (processor.getPresetName(), keyboard);
+            EXPECT_EQ (processor.getPresetSource(), "user:" + file.getFullPathName());
+        }
+        else
+        {
+            ASSERT_EQ (problems.size(), 1u);
+            EXPECT_TRUE (problems[0].message.contains ("not a preset file"));
+            EXPECT_EQ (processor.getPresetSource(), "factory:murk.xml");
+        }
+    }
 }
 
 TEST_F (EditorPresetsTest, AFileThatIsNotAPresetIsReportedAndChangesNothing)

@@ -266,7 +266,7 @@ void Editor::applyUserPresetFile (const juce::File& file)
     }
 
     // Checked before JUCE's parser sees it, like every document read from outside.
-    const auto document = parseXmlDocument (bytes.getData(), bytes.getSize());
+    const auto document = parseXmlFileData (bytes.getData(), bytes.getSize());
 
     if (document == nullptr)
     {
