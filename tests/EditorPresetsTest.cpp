@@ -149,6 +149,54 @@ TEST_F (EditorPresetsTest, TheLabelShowsTheNameAndTheModifiedMark)
     EXPECT_EQ (shownName(), "murk");
 }
 
+TEST_F (EditorPresetsTest, RenamingKeepsAMarkThatIsPartOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        bool modified;
+        const char* shown;
+        const char* inEditor;
+    };
+
+    const Case cases[] = {
+        { "lead *", false, "lead *", "lead *" },
+        { "lead *", true, "lead * *", "lead *" },
+        { "murk", true, "murk *", "murk" },
+        { "murk", false, "murk", "murk" },
+    };
+
+    auto& strip = editor.header.presetNav;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.modified ? ", modified" : ""));
+        processor.setPresetInfo (c.name, "user:/presets/x.xml");
+
+        if (c.modified)
+            setPlain (processor, "drive", plain (processor, "drive") + 1.0f);
+
+        editor.refreshPresetLabel();
+        ASSERT_EQ (shownName(), c.shown);
+
+        // Open the rename editor on the name and leave it unchanged.
+        strip.mouseDown (vantles::test::mouseAt (strip, strip.getNameBounds().getCentre().toFloat()));
+        juce::TextEditor* renameEditor = nullptr;
+
+        for (auto* child : strip.getChildren())
+            if (auto* found = dynamic_cast<juce::TextEditor*> (child))
+                renameEditor = found;
+
+        ASSERT_NE (renameEditor, nullptr);
+        EXPECT_EQ (renameEditor->getText(), c.inEditor);
+        renameEditor->onFocusLost();
+
+        EXPECT_EQ (processor.getPresetName(), c.name);
+        EXPECT_EQ (processor.presetDirty.load(), c.modified);
+        EXPECT_EQ (shownName(), c.shown);
+    }
+}
+
 TEST_F (EditorPresetsTest, ABrowserChoiceIsRecordedWithoutApplyingAnything)
 {
     loadAndEdit (1);

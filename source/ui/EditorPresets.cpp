@@ -116,11 +116,7 @@ void Editor::refreshPresetLabel()
 
     // The timer compares with what the label shows, so a mark cleared and set again between two ticks still shows.
     lastPresetDirty = audioProcessor.presetDirty.load();
-
-    if (lastPresetDirty && name.isNotEmpty())
-        name += widgets::PresetNavStrip::modifiedMark;
-
-    header.setPresetName (name);
+    header.setPresetName (name, lastPresetDirty && name.isNotEmpty());
 }
 
 void Editor::revealUserPresetFolder()
