@@ -374,6 +374,26 @@ TEST_F (BrowseViewTest, FavouritesAreStoredAndReadBack)
     EXPECT_TRUE (detail().starButton->getToggleState());
 }
 
+TEST_F (BrowseViewTest, AFavouriteChangedInAnotherBrowserShowsWhenThisOneIsShown)
+{
+    // A second editor of the same process has its own browser on the same settings file.
+    BrowseView other (processor, catalogue);
+    auto& otherStar = *dynamic_cast<BrowseView::Impl*> (other.getChildComponent (0))->detail->starButton;
+    const auto id = selectedRow().xml;
+
+    for (const auto favourite : { true, false })
+    {
+        SCOPED_TRACE (favourite ? "starred there" : "unstarred there");
+        view->setVisible (false);
+        vantles::test::clickButton (otherStar);
+        ASSERT_EQ (storedFavourite (id), favourite ? "1" : "0");
+
+        view->setVisible (true);
+        EXPECT_EQ (selectedRow().xml, id);
+        EXPECT_EQ (detail().starButton->getToggleState(), favourite);
+    }
+}
+
 TEST_F (BrowseViewTest, UnavailableEntriesAreListedButNeverApplied)
 {
     Catalogue custom;

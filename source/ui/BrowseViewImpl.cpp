@@ -135,7 +135,13 @@ void BrowseView::Impl::updateDetail()
     }
 
     detail->setEntry (selectedEntry, categoryNameOf (*selectedEntry));
-    detail->starButton->setToggleState (isFavourite (*settings, selectedEntry->xml), juce::dontSendNotification);
+    showFavourite();
+}
+
+void BrowseView::Impl::showFavourite()
+{
+    if (selectedEntry != nullptr)
+        detail->starButton->setToggleState (isFavourite (*settings, selectedEntry->xml), juce::dontSendNotification);
 }
 
 void BrowseView::Impl::moveSelection (int step)
@@ -189,6 +195,12 @@ void BrowseView::Impl::toggleSort()
     list->sortButton->setButtonText (PresetList::sortButtonText (sortAZ));
     list->sortButton->repaint();
     refreshList();
+}
+
+void BrowseView::Impl::reloadFavourites()
+{
+    reloadSettings (*settings);
+    showFavourite();
 }
 
 void BrowseView::Impl::toggleFavourite()

@@ -41,6 +41,9 @@ public:
     /** Flips the selected entry's favourite flag in the settings file. */
     void toggleFavourite();
 
+    /** Reads the favourites from the settings file again and sets the star. */
+    void reloadFavourites();
+
     BrowseView& view;
     VantlesAudioProcessor& processor;
     const presets::Catalogue& catalogue;
@@ -54,6 +57,7 @@ public:
 
 private:
     juce::String categoryNameOf (const presets::PresetEntry& entry) const;
+    void showFavourite();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };

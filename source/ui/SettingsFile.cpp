@@ -203,4 +203,12 @@ void storeSetting (juce::PropertiesFile& settings, const juce::String& key, cons
 
     saveWithUnsavedWrites (settings, shared);
 }
+
+void reloadSettings (juce::PropertiesFile& settings)
+{
+    auto& shared = sharedSettingsFile (settings.getFile());
+    const ScopedWriterLock lock (shared);
+    takeInSavedSettings (settings, shared);
+    settings.setNeedsToBeSaved (false); // what this program has not saved yet waits for its next write
+}
 } // namespace vantles::ui

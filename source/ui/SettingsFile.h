@@ -28,4 +28,8 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile();
     other openers have saved, so their keys survive, and the writes of this program that are not saved yet (their save
     failed, or they could not take the lock), so they are saved with this one. */
 void storeSetting (juce::PropertiesFile& file, const juce::String& key, const juce::var& value);
+
+/** Takes in what other openers have saved since, with the checks of openSettingsFile, keeping this program's writes
+    that are not saved yet. */
+void reloadSettings (juce::PropertiesFile& file);
 } // namespace vantles::ui
