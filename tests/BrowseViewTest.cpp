@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace vantles::ui::views;
@@ -192,15 +193,26 @@ TEST_F (BrowseViewTest, CategoryShowsItsOwnEntries)
 {
     clickSidebarItem (6);
     EXPECT_EQ (sidebar().selectedIndex, 6);
-    ASSERT_EQ (list().rows.size(), 11u);
+    const auto& leads = catalogue.categories[5];
+    ASSERT_EQ (leads.name, "LEADS");
+    ASSERT_EQ (list().rows.size(), leads.entries.size());
 
-    for (const auto* entry : list().rows)
-        EXPECT_EQ (impl().detail->categoryName, "LEADS") << entry->displayName;
+    // Each row, selected in turn, is an entry of the category and says so.
+    for (size_t row = 0; row < list().rows.size(); ++row)
+    {
+        const auto* entry = list().rows[row];
+        SCOPED_TRACE (entry->displayName);
+        EXPECT_TRUE (std::any_of (leads.entries.begin(), leads.entries.end(),
+                                  [entry] (const PresetEntry& own) { return &own == entry; }));
+        EXPECT_EQ (list().selectedIndex, (int) row);
+        EXPECT_EQ (detail().entry, entry);
+        EXPECT_EQ (detail().categoryName, "LEADS");
+        press (juce::KeyPress::downKey);
+    }
 
     // Clicking the selected item again changes nothing.
-    press (juce::KeyPress::downKey);
     clickSidebarItem (6);
-    EXPECT_EQ (list().selectedIndex, 1);
+    EXPECT_EQ (list().selectedIndex, 10);
 
     clickSidebarItem (2);
     EXPECT_EQ (list().rows.size(), 8u);
