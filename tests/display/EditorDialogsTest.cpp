@@ -2,7 +2,9 @@
 #include "WidgetTestHelpers.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Editor.h"
+#include "ui/Fonts.h"
 #include "ui/PresetFiles.h"
+#include "ui/VantlesLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,35 @@ protected:
     }
 
     static juce::File folder() { return vantles::ui::userPresetFolder(); }
+
+    /** The three dialogs the editor shows, each with the button that closes it without doing anything. */
+    struct DialogCase
+    {
+        const char* name;
+        std::function<void (Editor&)> open;
+        const char* closingButton;
+    };
+
+    std::vector<DialogCase> dialogCases()
+    {
+        // Another preset's file under the current name, and a file that is not a preset.
+        const auto other = folder().getChildFile ("lead.xml");
+        other.replaceWithText ("<PARAMS displayName=\"lead\"/>");
+        const auto broken = folder().getChildFile ("broken.xml");
+        broken.replaceWithText ("not a preset");
+
+        return {
+            { "Save preset", [] (Editor& e) { e.header.presetNav.onSavePresetAs(); }, "Cancel" },
+            { "Replace preset?",
+              [this] (Editor& e)
+              {
+                  processor.setPresetInfo ("lead", "factory:acid.xml");
+                  e.header.presetNav.onSavePreset();
+              },
+              "Cancel" },
+            { "Preset not loaded", [broken] (Editor& e) { e.applyUserPresetFile (broken); }, "OK" },
+        };
+    }
 
     /** Opens "Save preset as…" and types the name into its dialog. */
     juce::AlertWindow& saveAsTyping (const juce::String& name)
@@ -261,4 +292,33 @@ TEST_F (EditorDialogs, TheBrowserTakesTheKeysAndShortcutsReachTheEditor)
 
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_EQ (editor->getActiveView(), vantles::ui::canvasViewId);
+}
+
+TEST_F (EditorDialogs, DialogsUseTheEditorsLook)
+{
+    const auto messageFont = vantles::ui::fonts::makeFont (vantles::ui::fonts::spec (3));
+
+    for (const auto& c : dialogCases())
+    {
+        SCOPED_TRACE (c.name);
+        c.open (*editor);
+        runMessages();
+        auto* dialog = frontDialog<juce::AlertWindow>();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), c.name);
+        auto& look = dialog->getLookAndFeel();
+        EXPECT_NE (dynamic_cast<vantles::ui::VantlesLookAndFeel*> (&look), nullptr);
+        const auto titleFont = look.getAlertWindowTitleFont();
+        EXPECT_TRUE (titleFont == vantles::ui::fonts::makeFont (vantles::ui::fonts::spec (1))) << titleFont.toString();
+
+        // Built in that look from the start: the name field took its font when it was added.
+        if (auto* field = dialog->getTextEditor ("name"))
+        {
+            EXPECT_TRUE (field->getFont() == messageFont) << field->getFont().toString();
+        }
+
+        dialog->triggerButtonClick (c.closingButton);
+        runMessages();
+        EXPECT_EQ (frontDialog<juce::Component>(), nullptr);
+    }
 }
