@@ -20,10 +20,19 @@ void Dialog::show (std::unique_ptr<Dialog> dialog, juce::Component& owner, std::
 
     const auto finish = [shown, safeOwner, onResult] (int result)
     {
-        const std::unique_ptr<Dialog> closed (shown);
+        std::unique_ptr<Dialog> closed (shown);
+        const auto covered = closed->getScreenBounds();
 
         if (safeOwner != nullptr && onResult)
             onResult (result, *closed);
+
+        closed.reset();
+
+        // X tells the window beneath what the dialog uncovered, but destroying the dialog's window reads that news
+        // into the connection's queue, where JUCE leaves it until the next input arrives: until the pointer moves,
+        // the dialog's picture would stay.
+        if (auto* window = safeOwner != nullptr ? safeOwner->getTopLevelComponent() : nullptr)
+            window->repaint (window->getLocalArea (nullptr, covered));
     };
 
     shown->enterModalState (true, juce::ModalCallbackFunction::create (finish), false);

@@ -19,7 +19,8 @@ public:
     ~Dialog() override;
 
     /** Shows the dialog modally over the owner's window and returns at once. When a button closes it, onResult (when
-        set) gets the button's result and the dialog, only while the owner still exists; then the dialog is deleted. */
+        set) gets the button's result and the dialog, only while the owner still exists; then the dialog is deleted and
+        the owner's window repainted where the dialog lay. */
     static void show (std::unique_ptr<Dialog> dialog, juce::Component& owner,
                       std::function<void (int, Dialog&)> onResult = {});
 

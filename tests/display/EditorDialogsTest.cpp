@@ -1,5 +1,6 @@
 #include "TemporaryHome.h"
 #include "WidgetTestHelpers.h"
+#include "host/XSession.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Editor.h"
 #include "ui/Fonts.h"
@@ -108,6 +109,27 @@ protected:
     VantlesAudioProcessor processor;
     std::unique_ptr<Editor> editor;
 };
+
+/** How many of the area's pixels (every second one each way) differ between two grabs of the same place. */
+int differingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    auto differing = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); y += 2)
+    {
+        for (auto x = area.getX(); x < area.getRight(); x += 2)
+        {
+            const auto a = before.getPixelAt (x, y), b = after.getPixelAt (x, y);
+            const auto distance = std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                                  + std::abs (a.getBlue() - b.getBlue());
+
+            if (distance > 12)
+                ++differing;
+        }
+    }
+
+    return differing;
+}
 } // namespace
 
 TEST_F (EditorDialogs, SaveAsAsksForANameAndSavesIt)
@@ -321,4 +343,51 @@ TEST_F (EditorDialogs, DialogsUseTheEditorsLook)
         runMessages();
         EXPECT_EQ (frontDialog<juce::Component>(), nullptr);
     }
+}
+
+TEST_F (EditorDialogs, TheWindowUnderAClosedDialogIsRepainted)
+{
+    vantles::test::XSession screen;
+    ASSERT_TRUE (screen.isOpen());
+
+    // The editor in a window of its own, as the standalone program shows it; the pointer out of the way.
+    editor->removeFromDesktop();
+    juce::DocumentWindow window ("Vantles", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.setContentNonOwned (editor.get(), true);
+    window.setTopLeftPosition (40, 40);
+    window.setVisible (true);
+    screen.moveTo ({ 1, 1 });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+
+    for (const auto& c : dialogCases())
+    {
+        SCOPED_TRACE (c.name);
+        const auto editorArea = editor->getScreenBounds();
+        const auto before = screen.grab (editorArea);
+
+        c.open (*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // shown and painted
+        auto* dialog = frontDialog<juce::AlertWindow>();
+        ASSERT_NE (dialog, nullptr);
+        const auto covered = dialog->getScreenBounds().getIntersection (editorArea) - editorArea.getPosition();
+        ASSERT_FALSE (covered.isEmpty());
+        ASSERT_GT (differingPixels (before, screen.grab (editorArea), covered), 0) << "the dialog is on the screen";
+
+        dialog->triggerButtonClick (c.closingButton);
+
+        // A partial repaint may shade a few edge pixels differently from the whole window's first paint.
+        const auto samples = ((covered.getWidth() + 1) / 2) * ((covered.getHeight() + 1) / 2);
+        const auto tolerated = samples / 100;
+        auto differing = samples;
+
+        for (auto waited = 0; waited < 2000 && differing > tolerated; waited += 100)
+        {
+            runMessages();
+            differing = differingPixels (before, screen.grab (editorArea), covered);
+        }
+
+        EXPECT_LE (differing, tolerated) << "of " << samples << " pixels still differ: the dialog's picture stayed";
+    }
+
+    window.clearContentComponent();
 }
