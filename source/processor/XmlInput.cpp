@@ -444,7 +444,8 @@ std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t numBytes)
 {
-    if (utf8 == nullptr)
+    // No bytes: JUCE's conversion below would still read the first one.
+    if (utf8 == nullptr || numBytes == 0)
         return {};
 
     // Copied as bytes: JUCE's UTF-8 conversion would complain about broken sequences before the check rejects them.
