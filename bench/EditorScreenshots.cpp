@@ -1,12 +1,14 @@
 // Pictures of the real editor in a window on the display, with a factory preset loaded and a note held so the scope
-// and the previews move: at each scale step, the browser with a search, a selection and a favourite, and the
-// modulation matrix laid over the canvas.
+// and the previews move: at each scale step, the browser with a search, a selection and a favourite, the
+// modulation matrix laid over the canvas, and the "Save preset" dialog and the "Replace preset?" question over the
+// editor.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" tools/with-x11-atoms.sh build/bench/EditorScreenshots <folder>
 
 #include "../tests/TemporaryHome.h"
 #include "PlayingEditor.h"
 #include "ui/BrowseViewImpl.h"
+#include "ui/PresetFiles.h"
 #include "ui/widgets/ModulationSlots.h"
 
 #include <cstdio>
@@ -24,7 +26,16 @@ void runMessages (int milliseconds)
 bool writePicture (vantles::ui::Editor& editor, const juce::File& folder, const juce::String& name)
 {
     runMessages (1500); // the scope and the previews draw what the held note plays
-    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+
+    // A dialog is a window of its own: drawn where it lies over the editor.
+    if (auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0))
+    {
+        juce::Graphics g (picture);
+        g.drawImageAt (dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f),
+                       dialog->getScreenX() - editor.getScreenX(), dialog->getScreenY() - editor.getScreenY());
+    }
+
     const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);
@@ -81,6 +92,19 @@ int main (int argc, char** argv)
     vantles::ui::matrix::assignSource (playing.processor.apvts, 3, 4);
     editor.canvasView->onExpandMatrix();
     allWritten &= writePicture (editor, folder, "editor-matrix");
+
+    // "Save preset as…", then "Save preset" under the name of a file that is not the current preset's; the editor in
+    // the middle of the screen, where the dialogs open.
+    editor.matrixSlideOut.onClose();
+    editor.centreWithSize (editor.getWidth(), editor.getHeight());
+    editor.header.presetNav.onSavePresetAs();
+    allWritten &= writePicture (editor, folder, "editor-save-dialog");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    vantles::ui::userPresetFolder().getChildFile ("murk.xml").replaceWithText ("<PARAMS displayName=\"murk\"/>");
+    editor.header.presetNav.onSavePreset();
+    allWritten &= writePicture (editor, folder, "editor-replace-question");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    runMessages (100);
 
     return allWritten ? 0 : 1;
 }

@@ -37,7 +37,7 @@ void writeHeader (vantles::gallery::Writer& w, const juce::String& name,
     header.setLookAndFeel (&lookAndFeel);
     header.setSize (1100, 64);
     header.setPresetPosition (5, 64);
-    header.setPresetName ("Murk");
+    header.setPresetName ("Murk", false);
     setUp (processor, header);
     w.write (header, name, palette::background);
     header.setLookAndFeel (nullptr);
@@ -54,14 +54,15 @@ static vantles::gallery::Section headerSection (
                      [] (auto&, Header& header)
                      {
                          header.setPresetPosition (100, 120);
-                         header.setPresetName ("Ghost in the Patch through a Broken Radio at Midnight, Second Take");
+                         header.setPresetName ("Ghost in the Patch through a Broken Radio at Midnight, Second Take",
+                                               false);
                      });
 
         writeHeader (w, "header-edited-name",
                      [] (auto&, Header& header)
                      {
                          header.setPresetPosition (7, 64);
-                         header.setPresetName ("Vantle Vision *");
+                         header.setPresetName ("Vantle Vision", true);
                      });
 
         writeHeader (w, "header-renaming", [] (auto&, Header& header) { pressName (header.presetNav); });

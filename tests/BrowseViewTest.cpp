@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace vantles::ui::views;
@@ -192,15 +193,26 @@ TEST_F (BrowseViewTest, CategoryShowsItsOwnEntries)
 {
     clickSidebarItem (6);
     EXPECT_EQ (sidebar().selectedIndex, 6);
-    ASSERT_EQ (list().rows.size(), 11u);
+    const auto& leads = catalogue.categories[5];
+    ASSERT_EQ (leads.name, "LEADS");
+    ASSERT_EQ (list().rows.size(), leads.entries.size());
 
-    for (const auto* entry : list().rows)
-        EXPECT_EQ (impl().detail->categoryName, "LEADS") << entry->displayName;
+    // Each row, selected in turn, is an entry of the category and says so.
+    for (size_t row = 0; row < list().rows.size(); ++row)
+    {
+        const auto* entry = list().rows[row];
+        SCOPED_TRACE (entry->displayName);
+        EXPECT_TRUE (std::any_of (leads.entries.begin(), leads.entries.end(),
+                                  [entry] (const PresetEntry& own) { return &own == entry; }));
+        EXPECT_EQ (list().selectedIndex, (int) row);
+        EXPECT_EQ (detail().entry, entry);
+        EXPECT_EQ (detail().categoryName, "LEADS");
+        press (juce::KeyPress::downKey);
+    }
 
     // Clicking the selected item again changes nothing.
-    press (juce::KeyPress::downKey);
     clickSidebarItem (6);
-    EXPECT_EQ (list().selectedIndex, 1);
+    EXPECT_EQ (list().selectedIndex, 10);
 
     clickSidebarItem (2);
     EXPECT_EQ (list().rows.size(), 8u);
@@ -293,7 +305,7 @@ TEST_F (BrowseViewTest, AuditionAppliesWithoutNamingSelectingOrClosing)
     EXPECT_EQ (list().selectedIndex, 0);
     EXPECT_EQ (processor.getPresetName(), "init");
     EXPECT_EQ (processor.getPresetSource(), "factory:init_saw.xml");
-    EXPECT_FALSE (processor.presetDirty.load());
+    EXPECT_TRUE (processor.presetDirty.load()) << "the sound is no longer init's";
 
     // A second click unlights the badge and applies the preset again.
     processor.applyPresetState (*vantles::presets::factoryPresetDocument ("init_saw.xml"));
@@ -333,6 +345,7 @@ TEST_F (BrowseViewTest, LoadingAppliesReportsAndCloses)
         EXPECT_EQ (closes, 1);
         EXPECT_EQ (list().auditionIndex, -1);
         EXPECT_EQ (processor.getPresetName(), "init"); // the owner names it
+        EXPECT_FALSE (processor.presetDirty.load()) << "a load is no trial";
     }
 }
 
@@ -371,6 +384,26 @@ TEST_F (BrowseViewTest, FavouritesAreStoredAndReadBack)
     open (catalogue);
     EXPECT_EQ (selectedRow().xml, id);
     EXPECT_TRUE (detail().starButton->getToggleState());
+}
+
+TEST_F (BrowseViewTest, AFavouriteChangedInAnotherBrowserShowsWhenThisOneIsShown)
+{
+    // A second editor of the same process has its own browser on the same settings file.
+    BrowseView other (processor, catalogue);
+    auto& otherStar = *dynamic_cast<BrowseView::Impl*> (other.getChildComponent (0))->detail->starButton;
+    const auto id = selectedRow().xml;
+
+    for (const auto favourite : { true, false })
+    {
+        SCOPED_TRACE (favourite ? "starred there" : "unstarred there");
+        view->setVisible (false);
+        vantles::test::clickButton (otherStar);
+        ASSERT_EQ (storedFavourite (id), favourite ? "1" : "0");
+
+        view->setVisible (true);
+        EXPECT_EQ (selectedRow().xml, id);
+        EXPECT_EQ (detail().starButton->getToggleState(), favourite);
+    }
 }
 
 TEST_F (BrowseViewTest, UnavailableEntriesAreListedButNeverApplied)

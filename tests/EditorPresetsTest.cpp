@@ -4,10 +4,12 @@
 #include "TemporaryHome.h"
 #include "WidgetTestHelpers.h"
 #include "processor/VantlesAudioProcessor.h"
+#include "ui/BrowseViewImpl.h"
 #include "ui/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -147,6 +149,54 @@ TEST_F (EditorPresetsTest, TheLabelShowsTheNameAndTheModifiedMark)
     EXPECT_EQ (shownName(), "murk");
 }
 
+TEST_F (EditorPresetsTest, RenamingKeepsAMarkThatIsPartOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        bool modified;
+        const char* shown;
+        const char* inEditor;
+    };
+
+    const Case cases[] = {
+        { "lead *", false, "lead *", "lead *" },
+        { "lead *", true, "lead * *", "lead *" },
+        { "murk", true, "murk *", "murk" },
+        { "murk", false, "murk", "murk" },
+    };
+
+    auto& strip = editor.header.presetNav;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.modified ? ", modified" : ""));
+        processor.setPresetInfo (c.name, "user:/presets/x.xml");
+
+        if (c.modified)
+            setPlain (processor, "drive", plain (processor, "drive") + 1.0f);
+
+        editor.refreshPresetLabel();
+        ASSERT_EQ (shownName(), c.shown);
+
+        // Open the rename editor on the name and leave it unchanged.
+        strip.mouseDown (vantles::test::mouseAt (strip, strip.getNameBounds().getCentre().toFloat()));
+        juce::TextEditor* renameEditor = nullptr;
+
+        for (auto* child : strip.getChildren())
+            if (auto* found = dynamic_cast<juce::TextEditor*> (child))
+                renameEditor = found;
+
+        ASSERT_NE (renameEditor, nullptr);
+        EXPECT_EQ (renameEditor->getText(), c.inEditor);
+        renameEditor->onFocusLost();
+
+        EXPECT_EQ (processor.getPresetName(), c.name);
+        EXPECT_EQ (processor.presetDirty.load(), c.modified);
+        EXPECT_EQ (shownName(), c.shown);
+    }
+}
+
 TEST_F (EditorPresetsTest, ABrowserChoiceIsRecordedWithoutApplyingAnything)
 {
     loadAndEdit (1);
@@ -165,6 +215,53 @@ TEST_F (EditorPresetsTest, ABrowserChoiceIsRecordedWithoutApplyingAnything)
     EXPECT_EQ (editor.getPresetNumber(), 30);
     EXPECT_EQ (processor.getPresetSource(), "factory:unknown.xml");
     EXPECT_EQ (shownName(), "acid"); // no name: the entry of the number
+}
+
+TEST_F (EditorPresetsTest, AnAuditionLeavesTheNamedPresetModifiedUntilALoadOrASave)
+{
+    for (const auto edited : { true, false })
+    {
+        SCOPED_TRACE (edited ? "edited before the audition" : "saved just before the audition");
+        folder().deleteRecursively();
+        editor.loadFactoryPreset (1);
+        processor.setPresetName ("my bass");
+        editor.header.presetNav.onSavePreset();
+        const auto file = folder().getChildFile ("my bass.xml");
+        ASSERT_TRUE (file.existsAsFile());
+
+        if (edited)
+        {
+            setPlain (processor, "filterCutoff", 321.0f);
+            editor.timerCallback();
+            ASSERT_EQ (shownName(), "my bass *");
+        }
+
+        // Audition "acid" (the browser's first row) and leave the browser.
+        editor.header.onBrowse();
+        auto& browser = dynamic_cast<vantles::ui::views::BrowseView::Impl&> (*editor.browseView->getChildComponent (0));
+        ASSERT_EQ (browser.list->rows[0]->xml, "acid.xml");
+        browser.list->onAudition (0);
+        EXPECT_TRUE (editor.browseView->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        editor.timerCallback();
+
+        EXPECT_TRUE (holdsPreset (processor, "acid.xml"));
+        EXPECT_EQ (processor.getPresetSource(), "user:" + file.getFullPathName());
+        EXPECT_TRUE (processor.presetDirty.load()) << "the sound is no longer my bass's";
+        EXPECT_EQ (shownName(), "my bass *");
+
+        // A save names the sound again.
+        editor.header.presetNav.onSavePreset();
+        EXPECT_FALSE (processor.presetDirty.load());
+        EXPECT_EQ (shownName(), "my bass");
+
+        // So does a load.
+        browser.list->onAudition (1);
+        editor.timerCallback();
+        EXPECT_EQ (shownName(), "my bass *");
+        editor.loadFactoryPreset (5);
+        EXPECT_FALSE (processor.presetDirty.load());
+        EXPECT_EQ (shownName(), "murk");
+    }
 }
 
 TEST_F (EditorPresetsTest, SavePresetWritesTheCurrentNameAndOverwritesItsOwnFile)
@@ -322,6 +419,131 @@ TEST_F (EditorPresetsTest, LoadingAFileNamesThePresetAndKeepsTheNumber)
     EXPECT_EQ (processor.getPresetName(), "");
     EXPECT_EQ (shownName(), "murk");
     EXPECT_TRUE (problems.empty());
+}
+
+namespace
+{
+const char utf8Mark[] = "\xef\xbb\xbf";
+
+juce::MemoryBlock utf8Bytes (const juce::String& text, bool withMark)
+{
+    juce::MemoryBlock bytes;
+
+    if (withMark)
+        bytes.append (utf8Mark, 3);
+
+    bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return bytes;
+}
+
+/** The text as UTF-16 code units, led by a byte-order mark when asked. */
+std::vector<juce::uint16> utf16Units (const juce::String& text, bool withMark)
+{
+    std::vector<juce::uint16> units;
+
+    if (withMark)
+        units.push_back (0xfeff);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+
+        if (c >= 0x10000)
+        {
+            units.push_back ((juce::uint16) (0xd800 + ((c - 0x10000) >> 10)));
+            units.push_back ((juce::uint16) (0xdc00 + ((c - 0x10000) & 0x3ff)));
+        }
+        else
+        {
+            units.push_back ((juce::uint16) c);
+        }
+    }
+
+    return units;
+}
+
+juce::MemoryBlock utf16Bytes (const std::vector<juce::uint16>& units, bool bigEndian)
+{
+    juce::MemoryBlock bytes;
+
+    for (const auto unit : units)
+    {
+        const char pair[] = { (char) (bigEndian ? unit >> 8 : unit & 0xff),
+                              (char) (bigEndian ? unit & 0xff : unit >> 8) };
+        bytes.append (pair, 2);
+    }
+
+    return bytes;
+}
+} // namespace
+
+TEST_F (EditorPresetsTest, PresetFilesWithAByteOrderMarkLoad)
+{
+    const juce::String keyboard (juce::CharPointer_UTF8 ("keys \xf0\x9f\x8e\xb9")); // a surrogate pair in UTF-16
+    const auto text =
+        presetText (222.0, keyboard).replace ("&#127929;", keyboard.getLastCharacters (1)); // as UTF-8, not a reference
+    ASSERT_TRUE (text.contains (keyboard));
+    const auto units = utf16Units (text.replace ("encoding=\"UTF-8\"", "encoding=\"UTF-16\""), true);
+
+    auto oddLength = utf16Bytes (units, false);
+    oddLength.append ("\n", 1);
+    auto highAlone = units; // the pair's high half followed by a space, not by its low half
+    const auto pair = std::find (highAlone.begin(), highAlone.end(), (juce::uint16) 0xd83c);
+    ASSERT_NE (pair, highAlone.end());
+    *(pair + 1) = ' ';
+    auto lowAlone = units;
+    lowAlone.insert (lowAlone.begin() + 10, 0xdc00);
+    auto highAtTheEnd = units;
+    highAtTheEnd.push_back (0xd800);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        bool loads;
+    };
+
+    const Case cases[] = {
+        { "UTF-8", utf8Bytes (text, false), true },
+        { "UTF-8 with a byte-order mark", utf8Bytes (text, true), true },
+        { "UTF-16, little end first, with a mark", utf16Bytes (units, false), true },
+        { "UTF-16, big end first, with a mark", utf16Bytes (units, true), true },
+        { "UTF-16 without a mark", utf16Bytes ({ units.begin() + 1, units.end() }, false), false },
+        { "UTF-16 of an odd length", oddLength, false },
+        { "UTF-16 with a high surrogate alone", utf16Bytes (highAlone, false), false },
+        { "UTF-16 with a low surrogate alone", utf16Bytes (lowAlone, true), false },
+        { "UTF-16 ending in a high surrogate", utf16Bytes (highAtTheEnd, false), false },
+        { "a UTF-8 byte-order mark alone", utf8Bytes ({}, true), false },
+        { "a UTF-16 byte-order mark alone", utf16Bytes ({ 0xfeff }, true), false },
+        { "two UTF-8 byte-order marks", utf8Bytes (juce::String (juce::CharPointer_UTF8 (utf8Mark)) + text, true),
+          false },
+    };
+
+    folder().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor.loadFactoryPreset (5);
+        problems.clear();
+        const auto file = folder().getChildFile ("windows.xml");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        editor.applyUserPresetFile (file);
+
+        if (c.loads)
+        {
+            EXPECT_TRUE (problems.empty()) << (problems.empty() ? juce::String() : problems[0].message);
+            EXPECT_NEAR (plain (processor, "filterCutoff"), 222.0f, 0.01f);
+            EXPECT_EQ (processor.getPresetName(), keyboard);
+            EXPECT_EQ (processor.getPresetSource(), "user:" + file.getFullPathName());
+        }
+        else
+        {
+            ASSERT_EQ (problems.size(), 1u);
+            EXPECT_TRUE (problems[0].message.contains ("not a preset file"));
+            EXPECT_EQ (processor.getPresetSource(), "factory:murk.xml");
+        }
+    }
 }
 
 TEST_F (EditorPresetsTest, AFileThatIsNotAPresetIsReportedAndChangesNothing)

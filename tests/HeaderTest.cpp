@@ -343,7 +343,7 @@ TEST (Header, PresetPositionAndNameGoToTheStrip)
 {
     HeaderFixture f;
     f.header.setPresetPosition (7, 64);
-    f.header.setPresetName ("murk *");
+    f.header.setPresetName ("murk", true);
     EXPECT_EQ (f.header.presetNav.getNumberText(), "PRESET 07 / 64");
     EXPECT_EQ (f.header.presetNav.getPresetName(), "murk *");
 }

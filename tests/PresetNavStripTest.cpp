@@ -42,7 +42,7 @@ struct RenameFixture
 {
     RenameFixture()
     {
-        strip.setPresetName ("murk");
+        strip.setPresetName ("murk", false);
         strip.onRename = [this] (juce::String name) { renames.add (name); };
     }
 
@@ -319,32 +319,39 @@ TEST (PresetNavStrip, RenameStartsFromTheNameWithoutTheModifiedMark)
 {
     struct Case
     {
+        const char* name;
+        bool modified;
         const char* shown;
-        const char* inEditor;
     };
-    const Case cases[] = { { "murk *", "murk" }, { "murk", "murk" }, { "a * b", "a * b" }, { " *", "" } };
+    const Case cases[] = { { "murk", true, "murk *" },
+                           { "murk", false, "murk" },
+                           { "a * b", false, "a * b" },
+                           { "lead *", false, "lead *" },
+                           { "lead *", true, "lead * *" } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.shown);
         RenameFixture f;
-        f.strip.setPresetName (c.shown);
+        f.strip.setPresetName (c.name, c.modified);
+        EXPECT_EQ (f.strip.getPresetName(), c.shown);
         auto& editor = f.open();
-        EXPECT_EQ (editor.getText(), c.inEditor);
-        EXPECT_EQ (editor.getHighlightedText(), c.inEditor);
+        EXPECT_EQ (editor.getText(), c.name);
+        EXPECT_EQ (editor.getHighlightedText(), c.name);
     }
 
     // Opening and leaving the name of a modified preset renames it to itself, without the mark.
     RenameFixture f;
-    f.strip.setPresetName ("murk *");
+    f.strip.setPresetName ("murk", true);
     f.open().onFocusLost();
     EXPECT_EQ (f.renames, juce::StringArray ("murk"));
+    EXPECT_EQ (f.strip.getPresetName(), "murk");
 }
 
 TEST (PresetNavStrip, RenameWithoutCallbackStillShowsTheNewName)
 {
     PresetNavStrip strip;
-    strip.setPresetName ("murk");
+    strip.setPresetName ("murk", false);
     press (strip, onTheName);
     auto* editor = findRenameEditor (strip);
     ASSERT_NE (editor, nullptr);
@@ -445,7 +452,7 @@ TEST (PresetNavStrip, MenuResultAfterTheStripIsGoneDoesNothing)
 TEST (PresetNavStrip, PaintsTheBrowseOutlineAndHidesTheNameWhileRenaming)
 {
     RenameFixture f;
-    f.strip.setPresetName ("MMMMMMMM");
+    f.strip.setPresetName ("MMMMMMMM", false);
 
     const auto snapshot = [&f] { return f.strip.createComponentSnapshot (f.strip.getLocalBounds(), true, 1.0f); };
     const auto nameHasInk = [] (const juce::Image& image)

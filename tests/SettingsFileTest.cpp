@@ -156,6 +156,53 @@ TEST (SettingsFileWriter, DISABLED_StoresFavouritesForAnotherProcess)
         storeSetting (*settings, favouriteKey (prefix + juce::String (i)), "1");
 }
 
+TEST_F (SettingsFile, AWriteThatWaitedOutTheLockIsSavedWhenTheSettingsGo)
+{
+    const auto held = home.getChildFile ("lock-held");
+    const auto release = home.getChildFile ("lock-release");
+
+    {
+        const auto settings = openSettingsFile();
+
+        // Another process holds the lock for longer than a write waits for it.
+        juce::ChildProcess other;
+        ASSERT_TRUE (other.start (
+            juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=SettingsFileLockHolder.DISABLED_HoldsTheLockUntilTold" },
+            0));
+
+        for (auto waited = 0; ! held.exists() && waited < 60000; waited += 5)
+            juce::Thread::sleep (5);
+
+        ASSERT_TRUE (held.exists());
+        storeSetting (*settings, favouriteKey ("murk.xml"), "1");
+        EXPECT_FALSE (settingsPath().loadFileAsString().contains ("fav_murk.xml")) << "not saved without the lock";
+        EXPECT_TRUE (settings->getBoolValue (favouriteKey ("murk.xml"), false));
+
+        // The other process lets go, and no other write follows before the settings go.
+        ASSERT_TRUE (release.create());
+        ASSERT_TRUE (other.waitForProcessToFinish (60000));
+        EXPECT_EQ (other.getExitCode(), 0u);
+    }
+
+    EXPECT_TRUE (openSettingsFile()->getBoolValue (favouriteKey ("murk.xml"), false));
+}
+
+// Run by AWriteThatWaitedOutTheLockIsSavedWhenTheSettingsGo as the other process, in the home it points HOME at.
+TEST (SettingsFileLockHolder, DISABLED_HoldsTheLockUntilTold)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    juce::InterProcessLock lock (settingsLockName (settingsFileOptions().getDefaultFile()));
+    ASSERT_TRUE (lock.enter (10000));
+    ASSERT_TRUE (home.getChildFile ("lock-held").create());
+
+    for (auto waited = 0; ! home.getChildFile ("lock-release").exists() && waited < 60000; waited += 5)
+        juce::Thread::sleep (5);
+
+    lock.exit();
+}
+
 TEST_F (SettingsFile, FileJucesReaderMustNotSeeReadsAsEmpty)
 {
     struct Case

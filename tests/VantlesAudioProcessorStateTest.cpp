@@ -509,6 +509,25 @@ TEST (VantlesAudioProcessorState, DirtyFlagFollowsChangesNotInstalls)
     EXPECT_TRUE (processor.presetDirty);
 }
 
+TEST (VantlesAudioProcessorState, AnAuditionKeepsTheNameAndMarksItModified)
+{
+    VantlesAudioProcessor processor;
+    processor.setPresetInfo ("my bass", "user:/presets/my bass.xml");
+
+    processor.auditionPresetState (*juce::parseXML ("<PARAMS>" + paramXml ("drive", "9") + "</PARAMS>"));
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 9.0f);
+    EXPECT_EQ (processor.getPresetName(), "my bass");
+    EXPECT_EQ (processor.getPresetSource(), "user:/presets/my bass.xml");
+    EXPECT_TRUE (processor.presetDirty);
+    EXPECT_EQ (savedDocument (processor)->getChildByName ("UISTATE")->getStringAttribute ("presetDirty"), "1");
+
+    // A document that installs nothing changes nothing, the mark included.
+    processor.setPresetInfo ("my bass", "user:/presets/my bass.xml");
+    processor.auditionPresetState (*juce::parseXML ("<PARAMS><PARAM id=\"drive\" value=\"1\" value=\"2\"/></PARAMS>"));
+    EXPECT_FLOAT_EQ (rawValue (processor, "drive"), 9.0f);
+    EXPECT_FALSE (processor.presetDirty);
+}
+
 TEST (VantlesAudioProcessorState, InstalledValuesAreNumbersSoAutomationNeverMeetsText)
 {
     const auto xml = "<PARAMS>" + paramXml ("drive", "3") + paramXml ("osc2Level", "-2.5e0") + paramXml ("filterCutoff", "abc")

@@ -10,7 +10,7 @@ juce::String presetDocument (const std::uint8_t* data, std::size_t size)
     VantlesAudioProcessor processor;
     processor.setPresetInfo ("Before", "user:/before.xml");
 
-    if (const auto document = parseXmlDocument (data, size))
+    if (const auto document = parseXmlFileData (data, size))
         processor.applyPresetState (*document);
 
     if (processor.getPresetName() != "Before" || processor.getPresetSource() != "user:/before.xml")

@@ -51,6 +51,10 @@ public:
     /** Installs a preset document without marking the preset modified; MIDI learn and the preset name stay. */
     void applyPresetState (const juce::XmlElement& document);
 
+    /** Installs a preset document on trial: the current preset keeps its name and source and shows as modified, as the
+        sound is no longer the named preset's, until a load or a save names it again. */
+    void auditionPresetState (const juce::XmlElement& document);
+
     /** Gives every "PARAM" whose value is not a finite float the parameter's default. */
     void sanitiseState (juce::ValueTree& tree);
 
@@ -93,6 +97,7 @@ private:
     bool isLegato() const noexcept;
     void writeScope (const juce::AudioBuffer<float>& buffer) noexcept;
 
+    bool installPresetDocument (const juce::XmlElement& document);
     void installParameterState (const juce::ValueTree& tree);
     void restoreMidiLearn (const juce::ValueTree& section);
 

@@ -195,15 +195,28 @@ void VantlesAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void VantlesAudioProcessor::applyPresetState (const juce::XmlElement& document)
 {
+    if (installPresetDocument (document))
+        presetDirty = false;
+}
+
+void VantlesAudioProcessor::auditionPresetState (const juce::XmlElement& document)
+{
+    // Left unmarked, a save would write this sound under the current name without a question.
+    if (installPresetDocument (document))
+        presetDirty = true;
+}
+
+bool VantlesAudioProcessor::installPresetDocument (const juce::XmlElement& document)
+{
     auto tree = juce::ValueTree::fromXml (document);
 
     if (! isInstallable (tree))
-        return;
+        return false;
 
     sanitiseState (tree);
     removeSavedSections (tree);
     installParameterState (tree);
-    presetDirty = false;
+    return true;
 }
 
 void VantlesAudioProcessor::sanitiseState (juce::ValueTree& tree)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +63,74 @@ bool isValidUtf8 (const unsigned char* text, size_t numBytes) noexcept
     }
 
     return true;
+}
+
+void appendUtf8 (std::string& text, juce::uint32 c)
+{
+    const auto byte = [&text] (juce::uint32 b) { text.push_back ((char) (unsigned char) b); };
+
+    if (c < 0x80)
+    {
+        byte (c);
+    }
+    else if (c < 0x800)
+    {
+        byte (0xc0 | (c >> 6));
+        byte (0x80 | (c & 0x3f));
+    }
+    else if (c < 0x10000)
+    {
+        byte (0xe0 | (c >> 12));
+        byte (0x80 | ((c >> 6) & 0x3f));
+        byte (0x80 | (c & 0x3f));
+    }
+    else
+    {
+        byte (0xf0 | (c >> 18));
+        byte (0x80 | ((c >> 12) & 0x3f));
+        byte (0x80 | ((c >> 6) & 0x3f));
+        byte (0x80 | (c & 0x3f));
+    }
+}
+
+// UTF-16 code units (after the byte-order mark) as UTF-8; nothing when a unit is cut short or a surrogate is not
+// one half of a pair, where a decoder would have to guess.
+std::optional<std::string> utf8FromUtf16 (const unsigned char* bytes, size_t numBytes, bool bigEndian)
+{
+    if (numBytes % 2 != 0)
+        return std::nullopt;
+
+    const auto unitAt = [bytes, bigEndian] (size_t i) {
+        return bigEndian ? (juce::uint32) (bytes[i] << 8 | bytes[i + 1])
+                         : (juce::uint32) (bytes[i] | bytes[i + 1] << 8);
+    };
+
+    const auto isHigh = [] (juce::uint32 unit) { return unit >= 0xd800 && unit <= 0xdbff; };
+    const auto isLow = [] (juce::uint32 unit) { return unit >= 0xdc00 && unit <= 0xdfff; };
+
+    std::string text;
+    text.reserve (numBytes * 3 / 2);
+
+    for (size_t i = 0; i < numBytes; i += 2)
+    {
+        auto c = unitAt (i);
+
+        if (isLow (c))
+            return std::nullopt;
+
+        if (isHigh (c))
+        {
+            if (i + 2 >= numBytes || ! isLow (unitAt (i + 2)))
+                return std::nullopt;
+
+            i += 2;
+            c = 0x10000 + ((c - 0xd800) << 10) + (unitAt (i) - 0xdc00);
+        }
+
+        appendUtf8 (text, c);
+    }
+
+    return text;
 }
 
 // Reads the text in the form that JUCE's parser reads without an error, so that both see the same structure.
@@ -373,11 +444,33 @@ std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t numBytes)
 {
-    if (utf8 == nullptr)
+    // No bytes: JUCE's conversion below would still read the first one.
+    if (utf8 == nullptr || numBytes == 0)
         return {};
 
     // Copied as bytes: JUCE's UTF-8 conversion would complain about broken sequences before the check rejects them.
     const auto* start = static_cast<const char*> (utf8);
     return parseXmlDocument (juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (start + numBytes)));
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFileData (const void* data, size_t numBytes)
+{
+    if (data == nullptr)
+        return {};
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const auto startsWith = [bytes, numBytes] (std::initializer_list<unsigned char> mark)
+    { return numBytes >= mark.size() && std::equal (mark.begin(), mark.end(), bytes); };
+
+    if (startsWith ({ 0xef, 0xbb, 0xbf }))
+        return parseXmlDocument (bytes + 3, numBytes - 3);
+
+    if (startsWith ({ 0xfe, 0xff }) || startsWith ({ 0xff, 0xfe }))
+    {
+        const auto text = utf8FromUtf16 (bytes + 2, numBytes - 2, bytes[0] == 0xfe);
+        return text.has_value() ? parseXmlDocument (text->data(), text->size()) : nullptr;
+    }
+
+    return parseXmlDocument (data, numBytes);
 }
 } // namespace vantles

@@ -35,4 +35,9 @@ std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
 
 /** The same for UTF-8 bytes, which need no terminating zero. */
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const void* utf8, size_t numBytes);
+
+/** The same for a file's bytes, as text tools write them: UTF-8 with or without a byte-order mark, or UTF-16 in the
+    byte order its mark gives, which is decoded to UTF-8 first. UTF-16 without a mark, of an odd length or with a
+    surrogate out of its pair gives null. */
+std::unique_ptr<juce::XmlElement> parseXmlFileData (const void* data, size_t numBytes);
 } // namespace vantles

@@ -82,4 +82,10 @@ void BrowseView::resized()
 {
     impl->setBounds (getLocalBounds());
 }
+
+void BrowseView::visibilityChanged()
+{
+    if (isVisible())
+        impl->reloadFavourites();
+}
 } // namespace vantles::ui::views

@@ -26,6 +26,8 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
+    /** Shown again, it reads the favourites anew: another editor of the process may have changed them meanwhile. */
+    void visibilityChanged() override;
 
     /** Asks the owner to leave the browser. */
     std::function<void()> onClose;

@@ -135,7 +135,13 @@ void BrowseView::Impl::updateDetail()
     }
 
     detail->setEntry (selectedEntry, categoryNameOf (*selectedEntry));
-    detail->starButton->setToggleState (isFavourite (*settings, selectedEntry->xml), juce::dontSendNotification);
+    showFavourite();
+}
+
+void BrowseView::Impl::showFavourite()
+{
+    if (selectedEntry != nullptr)
+        detail->starButton->setToggleState (isFavourite (*settings, selectedEntry->xml), juce::dontSendNotification);
 }
 
 void BrowseView::Impl::moveSelection (int step)
@@ -159,7 +165,7 @@ void BrowseView::Impl::moveSelection (int step)
 void BrowseView::Impl::auditionEntry (const presets::PresetEntry& entry)
 {
     if (const auto document = presets::factoryPresetDocument (entry.xml))
-        processor.applyPresetState (*document);
+        processor.auditionPresetState (*document);
 }
 
 void BrowseView::Impl::loadRow (int index)
@@ -168,7 +174,11 @@ void BrowseView::Impl::loadRow (int index)
         return;
 
     const auto& entry = *list->rows[(size_t) index];
-    auditionEntry (entry);
+
+    // Applied as a load, not on trial: the owner names the preset next.
+    if (const auto document = presets::factoryPresetDocument (entry.xml))
+        processor.applyPresetState (*document);
+
     list->auditionIndex = -1;
     list->repaint();
 
@@ -185,6 +195,12 @@ void BrowseView::Impl::toggleSort()
     list->sortButton->setButtonText (PresetList::sortButtonText (sortAZ));
     list->sortButton->repaint();
     refreshList();
+}
+
+void BrowseView::Impl::reloadFavourites()
+{
+    reloadSettings (*settings);
+    showFavourite();
 }
 
 void BrowseView::Impl::toggleFavourite()

@@ -28,10 +28,11 @@ public:
     /** Moves the selection one row up (-1) or down (+1) and scrolls it into view. */
     void moveSelection (int step);
 
-    /** Applies the entry's embedded preset document to the processor; the preset's name and source stay. */
+    /** Applies the entry's embedded preset document to the processor on trial: the current preset keeps its name and
+        source and shows as modified. */
     void auditionEntry (const presets::PresetEntry& entry);
 
-    /** Auditions the row's entry, reports it and asks to close; unavailable entries do nothing. */
+    /** Applies the row's entry, reports it and asks to close; unavailable entries do nothing. */
     void loadRow (int index);
 
     /** Flips between A to Z and catalogue order. */
@@ -39,6 +40,9 @@ public:
 
     /** Flips the selected entry's favourite flag in the settings file. */
     void toggleFavourite();
+
+    /** Reads the favourites from the settings file again and sets the star. */
+    void reloadFavourites();
 
     BrowseView& view;
     VantlesAudioProcessor& processor;
@@ -53,6 +57,7 @@ public:
 
 private:
     juce::String categoryNameOf (const presets::PresetEntry& entry) const;
+    void showFavourite();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };

@@ -60,10 +60,7 @@ Editor::Editor (VantlesAudioProcessor& processorToEdit)
     , header (processorToEdit.apvts)
     , matrixSlideOut (processorToEdit)
 {
-    reportProblem = [] (const juce::String& title, const juce::String& message)
-    {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
-    };
+    reportProblem = [this] (const juce::String& title, const juce::String& message) { showProblem (title, message); };
     revealInFileManager = [] (const juce::File& folder) { folder.revealToUser(); };
 
     setLookAndFeel (&lookAndFeel);

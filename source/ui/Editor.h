@@ -93,7 +93,7 @@ public:
     int getPresetNumber() const noexcept { return presetNumber; }
     float getScale() const noexcept { return scale; }
 
-    /** Shows a problem to the user (title, message); an asynchronous alert box unless replaced. */
+    /** Shows a problem to the user (title, message); an asynchronous alert box in the editor's look unless replaced. */
     std::function<void (const juce::String&, const juce::String&)> reportProblem;
     /** Opens a folder in the platform's file manager; replaceable so that tests open nothing. */
     std::function<void (const juce::File&)> revealInFileManager;
@@ -103,6 +103,7 @@ private:
     void layOutContent();
     void showSaveDialog (const juce::File& folder, const juce::String& suggestion);
     void askToReplace (const juce::File& folder, const juce::String& name, const juce::File& file);
+    void showProblem (const juce::String& title, const juce::String& message);
     bool isCurrentPresetFile (const juce::File& file) const;
 
     VantlesAudioProcessor& audioProcessor;

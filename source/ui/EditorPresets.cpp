@@ -2,6 +2,7 @@
 
 #include "processor/VantlesAudioProcessor.h"
 #include "processor/XmlInput.h"
+#include "ui/Dialog.h"
 #include "ui/Editor.h"
 #include "ui/PresetFiles.h"
 
@@ -114,10 +115,9 @@ void Editor::refreshPresetLabel()
     if (name.isEmpty() && presetNumber >= 1 && presetNumber <= (int) entries.size())
         name = entries[(size_t) presetNumber - 1]->displayName;
 
-    if (audioProcessor.presetDirty.load() && name.isNotEmpty())
-        name += widgets::PresetNavStrip::modifiedMark;
-
-    header.setPresetName (name);
+    // The timer compares with what the label shows, so a mark cleared and set again between two ticks still shows.
+    lastPresetDirty = audioProcessor.presetDirty.load();
+    header.setPresetName (name, lastPresetDirty && name.isNotEmpty());
 }
 
 void Editor::revealUserPresetFolder()
@@ -142,22 +142,15 @@ void Editor::saveCurrentPreset (bool saveAs)
 
 void Editor::showSaveDialog (const juce::File& folder, const juce::String& suggestion)
 {
-    auto* dialog = new juce::AlertWindow ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon);
+    auto dialog = std::make_unique<Dialog> ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon);
     dialog->addTextEditor ("name", suggestion, "Preset name:");
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     // The dialog may outlive the editor (a plug-in window closed meanwhile): its result then only deletes it.
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create (
-                                       [safeThis = juce::Component::SafePointer<Editor> (this), folder, dialog] (int result)
-                                       {
-                                           const std::unique_ptr<juce::AlertWindow> owned (dialog);
-
-                                           if (auto* editor = safeThis.getComponent())
-                                               editor->handleSaveDialogResult (folder, result,
-                                                                               owned->getTextEditorContents ("name"));
-                                       }),
-                             false);
+    Dialog::show (std::move (dialog), *this,
+                  [this, folder] (int result, Dialog& closed)
+                  { handleSaveDialogResult (folder, result, closed.getTextEditorContents ("name")); });
 }
 
 void Editor::handleSaveDialogResult (const juce::File& folder, int result, const juce::String& typedName)
@@ -185,18 +178,21 @@ bool Editor::isCurrentPresetFile (const juce::File& file) const
 
 void Editor::askToReplace (const juce::File& folder, const juce::String& name, const juce::File& file)
 {
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                             .withTitle ("Replace preset?")
-                             .withMessage ("The preset file " + quoted (file) + " already exists. Replace it?")
-                             .withButton ("Replace")
-                             .withButton ("Cancel");
+    auto question = std::make_unique<Dialog> ("Replace preset?",
+                                              "The preset file " + quoted (file) + " already exists. Replace it?",
+                                              juce::MessageBoxIconType::QuestionIcon);
+    question->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress ('r'));
+    question->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress ('c'));
 
-    juce::AlertWindow::showAsync (options, [safeThis = juce::Component::SafePointer<Editor> (this), folder, name] (int result)
-    {
-        if (auto* editor = safeThis.getComponent())
-            editor->handleReplaceResult (folder, name, result);
-    });
+    Dialog::show (std::move (question), *this,
+                  [this, folder, name] (int result, Dialog&) { handleReplaceResult (folder, name, result); });
+}
+
+void Editor::showProblem (const juce::String& title, const juce::String& message)
+{
+    auto alert = std::make_unique<Dialog> (title, message, juce::MessageBoxIconType::WarningIcon);
+    alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::returnKey));
+    Dialog::show (std::move (alert), *this);
 }
 
 void Editor::handleReplaceResult (const juce::File& folder, const juce::String& name, int result)
@@ -263,7 +259,7 @@ void Editor::applyUserPresetFile (const juce::File& file)
     }
 
     // Checked before JUCE's parser sees it, like every document read from outside.
-    const auto document = parseXmlDocument (bytes.getData(), bytes.getSize());
+    const auto document = parseXmlFileData (bytes.getData(), bytes.getSize());
 
     if (document == nullptr)
     {

@@ -209,9 +209,9 @@ void Header::setPresetPosition (int number, int count)
     presetNav.setPresetPosition (number, count);
 }
 
-void Header::setPresetName (const juce::String& name)
+void Header::setPresetName (const juce::String& name, bool modified)
 {
-    presetNav.setPresetName (name);
+    presetNav.setPresetName (name, modified);
 }
 
 juce::AudioParameterChoice* Header::octaveParameter() const

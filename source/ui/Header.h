@@ -59,8 +59,8 @@ public:
 
     /** Shows the preset number and count in the strip. */
     void setPresetPosition (int number, int count);
-    /** Shows the preset name in the strip. */
-    void setPresetName (const juce::String& name);
+    /** Shows the preset name in the strip, followed by the modified mark while the preset is modified. */
+    void setPresetName (const juce::String& name, bool modified);
 
     /** x of each vertical divider, in the order the layout places them. */
     const std::vector<int>& getDividers() const noexcept { return dividers; }

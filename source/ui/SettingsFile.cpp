@@ -12,11 +12,12 @@ namespace
 constexpr int lockTimeoutMilliseconds = 2000;
 
 // What this program shares about one settings file: the lock that serialises its writers, here and in other
-// processes, and the writes whose save failed, which every later write takes along until one is saved.
+// processes, and the writes not saved yet (their save failed, or they could not take the lock), which every later
+// write, and the closing of any settings object, takes along until one is saved.
 struct SharedSettingsFile
 {
     explicit SharedSettingsFile (const juce::File& file)
-        : processLock (file.getFileName() + "." + juce::String::toHexString (file.getFullPathName().hashCode64()))
+        : processLock (settingsLockName (file))
     {
     }
 
@@ -97,7 +98,55 @@ void forgetIfUnreadable (juce::PropertiesFile& settings)
         }
     }
 }
+
+// Each opener saves every key it holds: it first takes in what the others saved, then the writes of this program not
+// saved yet.
+void takeInSavedSettings (juce::PropertiesFile& settings, const SharedSettingsFile& shared)
+{
+    setAsideIfUnreadable (settings.getFile());
+    settings.reload();
+    forgetIfUnreadable (settings);
+
+    for (auto i = 0; i < shared.unsavedWrites.size(); ++i)
+        settings.setValue (shared.unsavedWrites.getAllKeys()[i], shared.unsavedWrites.getAllValues()[i]);
+}
+
+// Under the lock across processes.
+void saveWithUnsavedWrites (juce::PropertiesFile& settings, SharedSettingsFile& shared)
+{
+    takeInSavedSettings (settings, shared);
+
+    // A reload keeps the values in memory, so an unsaved write may look unchanged to JUCE though the file lacks it.
+    settings.setNeedsToBeSaved (true);
+
+    if (settings.saveIfNeeded())
+        shared.unsavedWrites.clear();
+    else
+        settings.setNeedsToBeSaved (false); // retried by the next write, after its reload, not by JUCE's stale save
+}
+
+// The settings object the openers get: when it goes, it saves the writes that waited for the lock or whose save
+// failed, as a write would, so they outlast the program when no other write follows.
+class SettingsFile final : public juce::PropertiesFile
+{
+public:
+    using juce::PropertiesFile::PropertiesFile;
+
+    ~SettingsFile() override
+    {
+        auto& shared = sharedSettingsFile (getFile());
+        const ScopedWriterLock writerLock (shared);
+
+        if (writerLock.holdsAcrossProcesses() && shared.unsavedWrites.size() > 0)
+            saveWithUnsavedWrites (*this, shared);
+    }
+};
 } // namespace
+
+juce::String settingsLockName (const juce::File& settingsFile)
+{
+    return settingsFile.getFileName() + "." + juce::String::toHexString (settingsFile.getFullPathName().hashCode64());
+}
 
 juce::String favouriteKey (const juce::String& presetId)
 {
@@ -131,7 +180,7 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile()
     const ScopedWriterLock lock (sharedSettingsFile (file));
 
     setAsideIfUnreadable (file);
-    auto settings = std::make_unique<juce::PropertiesFile> (file, options);
+    std::unique_ptr<juce::PropertiesFile> settings = std::make_unique<SettingsFile> (file, options);
     forgetIfUnreadable (*settings);
     return settings;
 }
@@ -144,7 +193,7 @@ void storeSetting (juce::PropertiesFile& settings, const juce::String& key, cons
     shared.unsavedWrites.set (key, value.toString());
 
     // A save without the other processes' lock could drop what they write meanwhile: the write stays unsaved, as after
-    // a failed save, and the next one takes it along.
+    // a failed save, and the next write or the closing of the file takes it along.
     if (! lock.holdsAcrossProcesses())
     {
         settings.setValue (key, value);
@@ -152,17 +201,14 @@ void storeSetting (juce::PropertiesFile& settings, const juce::String& key, cons
         return;
     }
 
-    // Each opener saves every key it holds: take in what the others saved, then the writes not saved yet, then this.
-    setAsideIfUnreadable (settings.getFile());
-    settings.reload();
-    forgetIfUnreadable (settings);
+    saveWithUnsavedWrites (settings, shared);
+}
 
-    for (auto i = 0; i < shared.unsavedWrites.size(); ++i)
-        settings.setValue (shared.unsavedWrites.getAllKeys()[i], shared.unsavedWrites.getAllValues()[i]);
-
-    if (settings.saveIfNeeded())
-        shared.unsavedWrites.clear();
-    else
-        settings.setNeedsToBeSaved (false); // retried by the next write, after its reload, not by JUCE's stale save
+void reloadSettings (juce::PropertiesFile& settings)
+{
+    auto& shared = sharedSettingsFile (settings.getFile());
+    const ScopedWriterLock lock (shared);
+    takeInSavedSettings (settings, shared);
+    settings.setNeedsToBeSaved (false); // what this program has not saved yet waits for its next write
 }
 } // namespace vantles::ui

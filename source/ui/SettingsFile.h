@@ -16,12 +16,20 @@ juce::String favouriteKey (const juce::String& presetId);
 /** The options every opener uses, so that all of them address one file. */
 juce::PropertiesFile::Options settingsFileOptions();
 
+/** The name of the lock, held across processes, under which the settings file's writers reload and save it. */
+juce::String settingsLockName (const juce::File& settingsFile);
+
 /** Opens the settings file; a missing or unreadable file reads as empty. A file that JUCE's XML reader must not see
-    (see XmlInput.h), or whose values it could not parse again when saving, is kept aside as "<name>.unreadable". */
+    (see XmlInput.h), or whose values it could not parse again when saving, is kept aside as "<name>.unreadable".
+    When the object goes, it saves the writes of this program that are not saved yet (see storeSetting). */
 std::unique_ptr<juce::PropertiesFile> openSettingsFile();
 
 /** Writes one key and saves at once. Under a lock named for the file (held across processes) it first takes in what
-    other openers have saved, so their keys survive, and the writes of this program whose save failed, so they are
-    saved with this one. */
+    other openers have saved, so their keys survive, and the writes of this program that are not saved yet (their save
+    failed, or they could not take the lock), so they are saved with this one. */
 void storeSetting (juce::PropertiesFile& file, const juce::String& key, const juce::var& value);
+
+/** Takes in what other openers have saved since, with the checks of openSettingsFile, keeping this program's writes
+    that are not saved yet. */
+void reloadSettings (juce::PropertiesFile& file);
 } // namespace vantles::ui

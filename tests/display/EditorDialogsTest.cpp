@@ -1,8 +1,11 @@
 #include "TemporaryHome.h"
 #include "WidgetTestHelpers.h"
+#include "host/XSession.h"
 #include "processor/VantlesAudioProcessor.h"
 #include "ui/Editor.h"
+#include "ui/Fonts.h"
 #include "ui/PresetFiles.h"
+#include "ui/VantlesLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,35 @@ protected:
 
     static juce::File folder() { return vantles::ui::userPresetFolder(); }
 
+    /** The three dialogs the editor shows, each with the button that closes it without doing anything. */
+    struct DialogCase
+    {
+        const char* name;
+        std::function<void (Editor&)> open;
+        const char* closingButton;
+    };
+
+    std::vector<DialogCase> dialogCases()
+    {
+        // Another preset's file under the current name, and a file that is not a preset.
+        const auto other = folder().getChildFile ("lead.xml");
+        other.replaceWithText ("<PARAMS displayName=\"lead\"/>");
+        const auto broken = folder().getChildFile ("broken.xml");
+        broken.replaceWithText ("not a preset");
+
+        return {
+            { "Save preset", [] (Editor& e) { e.header.presetNav.onSavePresetAs(); }, "Cancel" },
+            { "Replace preset?",
+              [this] (Editor& e)
+              {
+                  processor.setPresetInfo ("lead", "factory:acid.xml");
+                  e.header.presetNav.onSavePreset();
+              },
+              "Cancel" },
+            { "Preset not loaded", [broken] (Editor& e) { e.applyUserPresetFile (broken); }, "OK" },
+        };
+    }
+
     /** Opens "Save preset as…" and types the name into its dialog. */
     juce::AlertWindow& saveAsTyping (const juce::String& name)
     {
@@ -77,6 +109,27 @@ protected:
     VantlesAudioProcessor processor;
     std::unique_ptr<Editor> editor;
 };
+
+/** How many of the area's pixels (every second one each way) differ between two grabs of the same place. */
+int differingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    auto differing = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); y += 2)
+    {
+        for (auto x = area.getX(); x < area.getRight(); x += 2)
+        {
+            const auto a = before.getPixelAt (x, y), b = after.getPixelAt (x, y);
+            const auto distance = std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                                  + std::abs (a.getBlue() - b.getBlue());
+
+            if (distance > 12)
+                ++differing;
+        }
+    }
+
+    return differing;
+}
 } // namespace
 
 TEST_F (EditorDialogs, SaveAsAsksForANameAndSavesIt)
@@ -261,4 +314,80 @@ TEST_F (EditorDialogs, TheBrowserTakesTheKeysAndShortcutsReachTheEditor)
 
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_EQ (editor->getActiveView(), vantles::ui::canvasViewId);
+}
+
+TEST_F (EditorDialogs, DialogsUseTheEditorsLook)
+{
+    const auto messageFont = vantles::ui::fonts::makeFont (vantles::ui::fonts::spec (3));
+
+    for (const auto& c : dialogCases())
+    {
+        SCOPED_TRACE (c.name);
+        c.open (*editor);
+        runMessages();
+        auto* dialog = frontDialog<juce::AlertWindow>();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), c.name);
+        auto& look = dialog->getLookAndFeel();
+        EXPECT_NE (dynamic_cast<vantles::ui::VantlesLookAndFeel*> (&look), nullptr);
+        const auto titleFont = look.getAlertWindowTitleFont();
+        EXPECT_TRUE (titleFont == vantles::ui::fonts::makeFont (vantles::ui::fonts::spec (1))) << titleFont.toString();
+
+        // Built in that look from the start: the name field took its font when it was added.
+        if (auto* field = dialog->getTextEditor ("name"))
+        {
+            EXPECT_TRUE (field->getFont() == messageFont) << field->getFont().toString();
+        }
+
+        dialog->triggerButtonClick (c.closingButton);
+        runMessages();
+        EXPECT_EQ (frontDialog<juce::Component>(), nullptr);
+    }
+}
+
+TEST_F (EditorDialogs, TheWindowUnderAClosedDialogIsRepainted)
+{
+    vantles::test::XSession screen;
+    ASSERT_TRUE (screen.isOpen());
+
+    // The editor in a window of its own, as the standalone program shows it; the pointer out of the way.
+    editor->removeFromDesktop();
+    juce::DocumentWindow window ("Vantles", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.setContentNonOwned (editor.get(), true);
+    window.setTopLeftPosition (40, 40);
+    window.setVisible (true);
+    screen.moveTo ({ 1, 1 });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+
+    for (const auto& c : dialogCases())
+    {
+        SCOPED_TRACE (c.name);
+        const auto editorArea = editor->getScreenBounds();
+        const auto before = screen.grab (editorArea);
+
+        c.open (*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // shown and painted
+        auto* dialog = frontDialog<juce::AlertWindow>();
+        ASSERT_NE (dialog, nullptr);
+        const auto covered = dialog->getScreenBounds().getIntersection (editorArea) - editorArea.getPosition();
+        ASSERT_FALSE (covered.isEmpty());
+        ASSERT_GT (differingPixels (before, screen.grab (editorArea), covered), 0) << "the dialog is on the screen";
+
+        dialog->triggerButtonClick (c.closingButton);
+
+        // A partial repaint may shade a few edge pixels differently from the whole window's first paint.
+        const auto samples = ((covered.getWidth() + 1) / 2) * ((covered.getHeight() + 1) / 2);
+        const auto tolerated = samples / 100;
+        auto differing = samples;
+
+        for (auto waited = 0; waited < 2000 && differing > tolerated; waited += 100)
+        {
+            runMessages();
+            differing = differingPixels (before, screen.grab (editorArea), covered);
+        }
+
+        EXPECT_LE (differing, tolerated) << "of " << samples << " pixels still differ: the dialog's picture stayed";
+    }
+
+    window.clearContentComponent();
 }

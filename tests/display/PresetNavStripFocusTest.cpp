@@ -31,7 +31,7 @@ protected:
         window.setVisible (true);
         ASSERT_TRUE (strip.isShowing());
 
-        strip.setPresetName ("murk");
+        strip.setPresetName ("murk", false);
         strip.onRename = [this] (juce::String name) { renames.add (name); };
     }
 

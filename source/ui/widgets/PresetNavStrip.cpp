@@ -88,9 +88,10 @@ void PresetNavStrip::setPresetPosition (int number, int count)
     repaint();
 }
 
-void PresetNavStrip::setPresetName (juce::String name)
+void PresetNavStrip::setPresetName (const juce::String& name, bool modified)
 {
-    presetName = std::move (name);
+    presetName = modified ? name + modifiedMark : name;
+    presetModified = modified;
     repaint();
 }
 
@@ -214,10 +215,11 @@ void PresetNavStrip::openRenameEditor()
     editor.setColour (juce::TextEditor::focusedOutlineColourId, palette::signal);
     editor.setColour (juce::CaretComponent::caretColourId, palette::signal);
     editor.setIndents (2, 0);
-    // The name without the modified mark: the mark is not part of it, and committing it would rename the preset.
+    // The name without the modified mark: the mark is not part of it, and committing it would rename the preset. A
+    // name that merely ends like the mark keeps its ending.
     // No change message: JUCE echoes a notified text back into the editor later, over anything typed before then.
-    const juce::String mark (modifiedMark);
-    editor.setText (presetName.endsWith (mark) ? presetName.dropLastCharacters (mark.length()) : presetName, false);
+    const auto markLength = juce::String (modifiedMark).length();
+    editor.setText (presetModified ? presetName.dropLastCharacters (markLength) : presetName, false);
 
     editor.onReturnKey = [this] { commitRename(); };
     editor.onEscapeKey = [this] { cancelRename(); };
@@ -239,7 +241,10 @@ void PresetNavStrip::commitRename()
     const auto text = renameEditor->getText().trim();
 
     if (text.isNotEmpty())
+    {
         presetName = text;
+        presetModified = false;
+    }
 
     closeRenameEditor();
 

@@ -51,14 +51,15 @@ public:
 
     /** Shows the preset number (1-based) and the number of presets; repaints. */
     void setPresetPosition (int number, int count);
-    /** Shows the name as given, the owner's modified mark included; repaints. */
-    void setPresetName (juce::String name);
+    /** Shows the name, followed by the modified mark while the preset is modified; repaints. */
+    void setPresetName (const juce::String& name, bool modified);
 
-    /** The mark the owner appends to the name of a modified preset; the rename editor opens without it. */
+    /** The mark shown after the name of a modified preset; the rename editor opens without it. */
     static constexpr const char* modifiedMark = " *";
 
     int getPresetNumber() const noexcept { return presetNumber; }
     int getPresetCount() const noexcept { return presetCount; }
+    /** The name as drawn, the modified mark included. */
     const juce::String& getPresetName() const noexcept { return presetName; }
 
     /** The number line as drawn: "PRESET 07 / 64". */
@@ -103,7 +104,8 @@ private:
 
     int presetNumber = 1;
     int presetCount = 1;
-    juce::String presetName;
+    juce::String presetName; // as shown, with the mark while modified
+    bool presetModified = false;
     std::unique_ptr<juce::TextEditor> renameEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetNavStrip)
