@@ -445,8 +445,8 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         for (size_t k = 0; k < 2; ++k)
         {
             const auto n = 2 * jj + k;
-            const auto envelope = k == 0 ? __builtin_shuffle (envelopes, LaneMask { 0, 0, 2, 2 })
-                                         : __builtin_shuffle (envelopes, LaneMask { 1, 1, 3, 3 });
+            const auto envelope = k == 0 ? __builtin_shufflevector (envelopes, envelopes, 0, 0, 2, 2)
+                                         : __builtin_shufflevector (envelopes, envelopes, 1, 1, 3, 3);
             amount = minimum (dcwLimit, envelope);
             phases[k] = phase;
             amounts[k] = amount;
