@@ -396,6 +396,35 @@ TEST (VantlesAudioProcessor, MidiAtAnyPositionInAnyOrderPlaysAsIfMovedIntoTheBlo
     }
 }
 
+TEST (VantlesAudioProcessor, ChannelMessagesShorterThanTheirStatusByteNeedsStartNothing)
+{
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        int sounding;
+    };
+
+    // A note-on without its velocity (or its note) would read bytes the event does not have: in practice those of the
+    // message before it, here a controller that changes nothing.
+    const Case cases[] = { { { 0x90 }, -1 }, { { 0x90, 0x3c }, -1 }, { { 0x90, 0x3c, 0x64 }, 60 } };
+    const std::uint8_t controllerBefore[] = { 0xb0, 0x50, 0x64 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bytes.size());
+        PreparedProcessor p;
+        juce::MidiBuffer midi;
+        vantles::fuzz::appendRawEvent (midi, 0, controllerBefore, 3);
+        vantles::fuzz::appendRawEvent (midi, 0, c.bytes.data(), (std::uint16_t) c.bytes.size());
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        p.processor.processBlock (buffer, midi);
+
+        EXPECT_EQ (p.processor.currentNote.load(), c.sounding);
+        EXPECT_EQ (p.processor.engine.ampEnvelope.isActive(), c.sounding >= 0);
+        EXPECT_EQ (peak (buffer, 0, blockSize) > 0.0f, c.sounding >= 0);
+    }
+}
+
 TEST (VantlesAudioProcessor, PrepareToPlayKeepsMidiLearnAndThePresetIdentity)
 {
     PreparedProcessor p;

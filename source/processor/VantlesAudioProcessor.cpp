@@ -12,6 +12,14 @@ float pitchWheelToSemitones (int wheelValue) noexcept
     const auto v = juce::jlimit (0, 16383, wheelValue);
     return (float) (v - 8192) / 8192.0f * 2.0f;
 }
+
+/** Whether the event is a channel message of the length its status byte implies, the only messages acted on: a
+    shorter one would read bytes it does not have, and a longer one would only allocate here. */
+bool isWholeChannelMessage (const juce::MidiMessageMetadata& event) noexcept
+{
+    return event.numBytes > 0 && event.data[0] >= 0x80 && event.data[0] < 0xf0
+           && juce::MidiMessage::getMessageLengthFromFirstByte (event.data[0]) == event.numBytes;
+}
 } // namespace
 
 VantlesAudioProcessor::VantlesAudioProcessor()
@@ -76,8 +84,7 @@ void VantlesAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             last = position;
         }
 
-        // Every message acted on has at most three bytes; longer ones would only allocate here.
-        if (metadata.numBytes <= 3)
+        if (isWholeChannelMessage (metadata))
             handleMidiMessage (metadata.getMessage());
     }
 
