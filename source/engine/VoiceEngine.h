@@ -215,6 +215,7 @@ public:
     StereoFilterStage filterAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
+    double releasedSeconds = 0.0; // how long the envelopes have been releasing since allNotesOff
     Lfo lfo;
     // Asked only for the latency the plug-in has always reported; the voice down-samples with the same filter below.
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
