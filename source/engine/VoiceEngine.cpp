@@ -43,8 +43,8 @@ void continueRelease (juce::ADSR& envelope, double newSampleRate, double release
     if (! envelope.isActive())
         return;
 
-    // noteOff takes its rate from the level reached over the whole release time at the envelope's sample rate; at
-    // that rate scaled by the share of the release still to come, the level falls as fast as the release began to.
+    // noteOff takes its rate from the level reached over the whole release time at the envelope's sample rate; with
+    // that rate scaled by the share of the release still to come, the level falls as fast per second as before.
     // Never below one sample's share, so that a release already over ends at the next sample.
     const auto releaseSeconds = static_cast<double> (envelope.getParameters().release);
     jassert (releaseSeconds > 0.0); // a release of 0 left the envelope idle
