@@ -1,6 +1,7 @@
 #include "AllocationGuard.h"
 #include "ProcessorTestHelpers.h"
 #include "RawMidiEvent.h"
+#include "presets/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,29 @@ public:
 private:
     std::optional<double> bpm;
 };
+
+bool holdsOnlyFiniteSamples (const juce::AudioBuffer<float>& buffer)
+{
+    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (auto s = 0; s < buffer.getNumSamples(); ++s)
+            if (! std::isfinite (buffer.getSample (channel, s)))
+                return false;
+
+    return true;
+}
+
+/** Whether two blocks hold the same samples; names the first that differs. */
+testing::AssertionResult sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (auto channel = 0; channel < a.getNumChannels(); ++channel)
+        for (auto s = 0; s < a.getNumSamples(); ++s)
+            if (! (a.getSample (channel, s) == b.getSample (channel, s)))
+                return testing::AssertionFailure()
+                       << "channel " << channel << ", sample " << s << ": " << a.getSample (channel, s) << " against "
+                       << b.getSample (channel, s);
+
+    return testing::AssertionSuccess();
+}
 
 juce::MemoryBlock stateWith (float osc2Level, float drive, const juce::String& presetName)
 {
@@ -252,11 +277,22 @@ TEST (VantlesAudioProcessor, TempoComesFromTheHostElseTheSyncParameter)
         float expected;
     };
 
-    const Case cases[] = { { {}, false, 97.0f }, { {}, true, 97.0f }, { 300.0, true, 300.0f }, { 20.0, true, 20.0f } };
+    // A tempo that is not a positive number within float's range counts as none.
+    const Case cases[] = { { {}, false, 97.0f },
+                           { {}, true, 97.0f },
+                           { 300.0, true, 300.0f },
+                           { 20.0, true, 20.0f },
+                           { std::numeric_limits<double>::infinity(), true, 97.0f },
+                           { -std::numeric_limits<double>::infinity(), true, 97.0f },
+                           { std::numeric_limits<double>::quiet_NaN(), true, 97.0f },
+                           { 1.0e39, true, 97.0f },
+                           { 0.0, true, 97.0f },
+                           { -120.0, true, 97.0f },
+                           { 1.0e-50, true, 97.0f } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.expected);
+        SCOPED_TRACE (c.hostTempo ? std::to_string (*c.hostTempo) : "none");
         PreparedProcessor p;
         setParameter (p.processor, "lfoSyncBpm", 97.0f);
         FixedPlayHead head (c.hostTempo);
@@ -264,6 +300,63 @@ TEST (VantlesAudioProcessor, TempoComesFromTheHostElseTheSyncParameter)
         processBlock (p.processor, blockSize);
         EXPECT_FLOAT_EQ (p.processor.engine.tempoBpm, c.expected);
         p.processor.setPlayHead (nullptr);
+    }
+}
+
+TEST (VantlesAudioProcessor, AHostTempoTheLfoCannotRunAtLeavesNoTrace)
+{
+    // A synced LFO on the cutoff: one block at an infinite tempo, then the host plays on at 120.
+    PreparedProcessor p;
+    auto& processor = p.processor;
+    processor.applyPresetState (*vantles::presets::factoryPresetDocument ("wob.xml"));
+    FixedPlayHead infinite (std::numeric_limits<double>::infinity()), steady (120.0);
+    processor.setPlayHead (&infinite);
+    EXPECT_TRUE (holdsOnlyFiniteSamples (processBlock (processor, blockSize, { { 0, noteOn (45) } })));
+    processor.setPlayHead (&steady);
+    auto blocksNotFinite = 0;
+    auto loudest = 0.0f;
+
+    // A new note half-way.
+    for (auto block = 0; block < 40; ++block)
+    {
+        const auto out = block == 20 ? processBlock (processor, blockSize, { { 0, noteOn (50) } })
+                                     : processBlock (processor, blockSize);
+        blocksNotFinite += holdsOnlyFiniteSamples (out) ? 0 : 1;
+        loudest = std::max (loudest, peak (out, 0, blockSize));
+    }
+
+    EXPECT_EQ (blocksNotFinite, 0);
+    EXPECT_GT (loudest, 0.01f);
+    processor.setPlayHead (nullptr);
+}
+
+TEST (VantlesAudioProcessor, AHostRateTheVoiceCannotRunAtCountsAsNone)
+{
+    // Such a rate plays as the rate JUCE's units assume before they are given one.
+    VantlesAudioProcessor reference;
+    reference.setRateAndBufferSizeDetails (44100.0, blockSize);
+    reference.prepareToPlay (44100.0, blockSize);
+    const auto phrase = [] (VantlesAudioProcessor& processor)
+    {
+        return processBlock (processor, 8 * blockSize, { { 0, noteOn (57) }, { 4 * blockSize, noteOff (57) } });
+    };
+    const auto expected = phrase (reference);
+
+    for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), 1.0e39, 1.0e12, 1.0e-40, 0.5 })
+    {
+        SCOPED_TRACE (rate);
+        VantlesAudioProcessor processor;
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+        const auto actual = phrase (processor);
+
+        EXPECT_TRUE (sameSamples (actual, expected));
+
+        // Prepared again at a real rate, nothing of that rate stays behind, not even in the CPU figure.
+        prepare (processor);
+        EXPECT_TRUE (holdsOnlyFiniteSamples (processBlock (processor, blockSize, { { 0, noteOn (57) } })));
+        EXPECT_TRUE (std::isfinite (processor.cpuLoadPercent.load()));
     }
 }
 
@@ -393,6 +486,35 @@ TEST (VantlesAudioProcessor, MidiAtAnyPositionInAnyOrderPlaysAsIfMovedIntoTheBlo
 
         EXPECT_EQ (given.processor.currentNote.load(), c.sounding);
         EXPECT_EQ (given.processor.engine.modWheel.load(), reference.processor.engine.modWheel.load());
+    }
+}
+
+TEST (VantlesAudioProcessor, ChannelMessagesShorterThanTheirStatusByteNeedsStartNothing)
+{
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        int sounding;
+    };
+
+    // A note-on without its velocity (or its note) would read bytes the event does not have: in practice those of the
+    // message before it, here a controller that changes nothing.
+    const Case cases[] = { { { 0x90 }, -1 }, { { 0x90, 0x3c }, -1 }, { { 0x90, 0x3c, 0x64 }, 60 } };
+    const std::uint8_t controllerBefore[] = { 0xb0, 0x50, 0x64 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bytes.size());
+        PreparedProcessor p;
+        juce::MidiBuffer midi;
+        vantles::fuzz::appendRawEvent (midi, 0, controllerBefore, 3);
+        vantles::fuzz::appendRawEvent (midi, 0, c.bytes.data(), (std::uint16_t) c.bytes.size());
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        p.processor.processBlock (buffer, midi);
+
+        EXPECT_EQ (p.processor.currentNote.load(), c.sounding);
+        EXPECT_EQ (p.processor.engine.ampEnvelope.isActive(), c.sounding >= 0);
+        EXPECT_EQ (peak (buffer, 0, blockSize) > 0.0f, c.sounding >= 0);
     }
 }
 

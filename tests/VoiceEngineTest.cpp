@@ -1260,6 +1260,72 @@ TEST (VoiceEngine, RequestsLongerThanPreparedRenderInPieces)
     }
 }
 
+TEST (VoiceEngine, APrepareAtANewRateDuringAReleaseKeepsTheReleaseTime)
+{
+    struct Case
+    {
+        const char* prefix; // of the envelope's parameters
+        std::function<juce::ADSR& (VoiceEngine&)> envelope;
+        double from, to;
+    };
+
+    const auto amp = [] (VoiceEngine& e) -> juce::ADSR& { return e.ampEnvelope; };
+    const auto filter = [] (VoiceEngine& e) -> juce::ADSR& { return e.filterEnvelope; };
+    const auto oscillatorDcw = [] (VoiceEngine& e) -> juce::ADSR& { return e.osc1.dcwEnvelope; }; // at twice the rate
+    const auto matrixDcw = [] (VoiceEngine& e) -> juce::ADSR& { return e.dcw2Envelope; };
+
+    const Case cases[] = {
+        { "amp", amp, 48000.0, 96000.0 },
+        { "amp", amp, 96000.0, 48000.0 },
+        { "filter", filter, 48000.0, 96000.0 },
+        { "filter", filter, 96000.0, 44100.0 },
+        { "osc1Dcw", oscillatorDcw, 48000.0, 96000.0 },
+        { "osc1Dcw", oscillatorDcw, 96000.0, 48000.0 },
+        { "osc2Dcw", matrixDcw, 44100.0, 96000.0 },
+        { "osc2Dcw", matrixDcw, 96000.0, 48000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.prefix) + " " + std::to_string (c.from) + " to " + std::to_string (c.to));
+        constexpr int block = 16;
+        EngineRig rig (c.from, block);
+
+        // A release of 1 s for the envelope, of 4 s for the others, so that the voice sounds on.
+        for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
+        {
+            const juce::String p (prefix);
+            rig.set (p + "Attack", 0.001f);
+            rig.set (p + "Sustain", 1.0f);
+            rig.set (p + "Release", p == c.prefix ? 1.0f : 4.0f);
+        }
+
+        auto& envelope = c.envelope (rig.engine);
+        const auto nextLevel = [&envelope]
+        {
+            auto probe = envelope;
+            return probe.getNextSample();
+        };
+
+        rig.engine.noteOn (60, 1.0f, false);
+        rig.render (rig.samples (0.1));
+        rig.engine.allNotesOff();
+        rig.render (rig.samples (0.4));
+        const auto levelBefore = nextLevel();
+
+        rig.engine.prepare (c.to, block);
+        rig.sampleRate = c.to;
+        EXPECT_NEAR (nextLevel(), levelBefore, 0.01f); // on from the level reached
+
+        auto samples = 0;
+
+        for (; envelope.isActive() && samples < rig.samples (2.0); samples += block)
+            rig.render (block);
+
+        EXPECT_NEAR (0.4 + samples / c.to, 1.0, 0.001);
+    }
+}
+
 TEST (VoiceEngine, StaysFiniteAtExtremeSettings)
 {
     struct Case

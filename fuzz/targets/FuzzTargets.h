@@ -21,8 +21,9 @@ juce::String presetDocument (const std::uint8_t* data, std::size_t size);
 /** Manifest bytes through the catalogue reader. */
 juce::String manifest (const std::uint8_t* data, std::size_t size);
 
-/** MIDI at any position with host automation (non-finite values too) and tempo between blocks, into processBlock:
-    the output stays finite, and so does the state saved afterwards. */
+/** MIDI at any position with host automation (non-finite values too) and tempo between blocks, into processBlock at
+    any sample rate, with a synced LFO routed by the matrix or without: the output stays finite, and so does the
+    state saved afterwards. */
 juce::String midiStream (const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget

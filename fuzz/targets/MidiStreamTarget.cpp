@@ -3,6 +3,7 @@
 #include "ProcessorChecks.h"
 #include "RawMidiEvent.h"
 
+#include "processor/ChoiceLists.h"
 #include "processor/XmlInput.h"
 
 #include <BinaryData.h>
@@ -19,6 +20,10 @@ constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 constexpr auto infinity = std::numeric_limits<float>::infinity();
 
 constexpr std::array<double, 6> sampleRates { 44100.0, 48000.0, 96000.0, 22050.0, 192000.0, 8000.0 };
+// Rates no device runs at, which the voice must survive as well as the ends of the range it runs at.
+constexpr std::array<double, 10> oddSampleRates { 0.0,    -48000.0, (double) nan, (double) infinity,
+                                                  1.0e39, 3.0e38,   1.0e-40,      0.5,
+                                                  1.0,    1.0e9 };
 constexpr std::array<int, 6> blockSizes { 256, 1, 17, 64, 512, 1024 };
 constexpr auto tiny = std::numeric_limits<float>::denorm_min();
 constexpr auto largest = std::numeric_limits<float>::max();
@@ -66,6 +71,26 @@ void loadFactoryPreset (VantlesAudioProcessor& processor, int choice)
 
         return;
     }
+}
+
+void setInOwnUnits (VantlesAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// A tempo-synced LFO of any division and shape at full depth, routed by one matrix slot to any destination: the sound
+// the host's tempo reaches.
+void routeSyncedLfo (FuzzInput& in, VantlesAudioProcessor& processor)
+{
+    const auto slot = "mod" + juce::String (1 + in.byte() % 4);
+    setInOwnUnits (processor, "lfo1Sync", 1.0f);
+    setInOwnUnits (processor, "lfo1Depth", 1.0f);
+    processor.apvts.getParameter ("lfo1Rate")->setValueNotifyingHost ((float) in.byte() / 255.0f);
+    setInOwnUnits (processor, "lfo1Shape", (float) (in.byte() % lfoShapeChoices.size()));
+    setInOwnUnits (processor, slot + "Source", (float) modSourceChoices.indexOf ("lfo 1"));
+    setInOwnUnits (processor, slot + "Dest", (float) (1 + in.byte() % (modDestinationChoices.size() - 1)));
+    setInOwnUnits (processor, slot + "Amount", in.byte() < 128 ? 1.0f : -1.0f);
 }
 
 void addEvents (FuzzInput& in, VantlesAudioProcessor& processor, FuzzPlayHead& playHead, juce::MidiBuffer& midi)
@@ -124,11 +149,19 @@ juce::String midiStream (const std::uint8_t* data, std::size_t size)
         processor.setBusesLayout (mono);
     }
 
-    const auto sampleRate = in.pick (sampleRates);
+    // A choice past the end of a list picks what came later, so that every input kept before means what it meant.
+    const auto rateChoice = in.byte();
+    const auto sampleRate =
+        rateChoice < sampleRates.size() ? sampleRates[rateChoice] : oddSampleRates[rateChoice % oddSampleRates.size()];
     const auto maxBlockSize = in.pick (blockSizes);
     processor.setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
     processor.prepareToPlay (sampleRate, maxBlockSize);
-    loadFactoryPreset (processor, in.byte() % 65);
+    // Past the presets, one of them (or none) with a synced LFO on top.
+    const auto sound = in.byte();
+    loadFactoryPreset (processor, sound % 65);
+
+    if (sound >= 65)
+        routeSyncedLfo (in, processor);
 
     FuzzPlayHead playHead;
     processor.setPlayHead (&playHead);

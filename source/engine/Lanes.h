@@ -14,7 +14,8 @@ namespace vantles::engine
 /** Four floats that run through the same code side by side, one lane each: the left and right side of a pair in
     lanes 0 and 1, repeated in lanes 2 and 3 (so that a test over all four lanes is a test of the two sides). GCC's
     vector extension, so that the arithmetic reads as it would on one float; the baseline x86-64 processor runs it
-    as one SSE instruction. */
+    as one SSE instruction. Clang knows the extension too, but not GCC's __builtin_shuffle: lanes are rearranged with
+    __builtin_shufflevector, which both compilers know (the fuzz targets are built with clang). */
 using Lanes = float __attribute__ ((vector_size (16)));
 
 /** Lane by lane comparison results: all bits set where the comparison holds. */
@@ -194,24 +195,24 @@ inline WideLanes floorLanes (WideLanes x) noexcept
     each pair back out in the usual layout. */
 inline Lanes joinPairs (Lanes first, Lanes second) noexcept
 {
-    return __builtin_shuffle (first, second, LaneMask { 0, 1, 4, 5 });
+    return __builtin_shufflevector (first, second, 0, 1, 4, 5);
 }
 
 /** The second pairs of two joined registers, joined: lanes 2 and 3 of the first in lanes 0 and 1, and of the second
     in lanes 2 and 3. */
 inline Lanes joinSecondPairs (Lanes first, Lanes second) noexcept
 {
-    return __builtin_shuffle (first, second, LaneMask { 2, 3, 6, 7 });
+    return __builtin_shufflevector (first, second, 2, 3, 6, 7);
 }
 
 inline Lanes firstPair (Lanes joined) noexcept
 {
-    return __builtin_shuffle (joined, LaneMask { 0, 1, 0, 1 });
+    return __builtin_shufflevector (joined, joined, 0, 1, 0, 1);
 }
 
 inline Lanes secondPair (Lanes joined) noexcept
 {
-    return __builtin_shuffle (joined, LaneMask { 2, 3, 2, 3 });
+    return __builtin_shufflevector (joined, joined, 2, 3, 2, 3);
 }
 
 /** Whole numbers held in floats, converted to integers lane by lane. */

@@ -29,8 +29,8 @@ namespace
         int i = 0;
 
         for (; i + 4 <= count; i += 4)
-            storeLanes (left + i, __builtin_shuffle (loadLanes<Lanes> (pairs + 2 * i),
-                                                     loadLanes<Lanes> (pairs + 2 * i + 4), LaneMask { 0, 2, 4, 6 }));
+            storeLanes (left + i, __builtin_shufflevector (loadLanes<Lanes> (pairs + 2 * i),
+                                                           loadLanes<Lanes> (pairs + 2 * i + 4), 0, 2, 4, 6));
 
         for (; i < count; ++i)
             left[i] = pairs[2 * i];
@@ -125,8 +125,8 @@ void BasicPdOscillator<Value>::valuesOf (PdOscillatorRun& run, int count) const 
             for (; i + 4 <= numShapes; i += 4)
             {
                 const auto v = loadLanes<Lanes> (&shapes[i]) * normalisationGain;
-                storeLanes (&run.value[2 * i], __builtin_shuffle (v, LaneMask { 0, 0, 1, 1 }));
-                storeLanes (&run.value[2 * i + 4], __builtin_shuffle (v, LaneMask { 2, 2, 3, 3 }));
+                storeLanes (&run.value[2 * i], __builtin_shufflevector (v, v, 0, 0, 1, 1));
+                storeLanes (&run.value[2 * i + 4], __builtin_shufflevector (v, v, 2, 2, 3, 3));
             }
 
             for (; i < numShapes; ++i)

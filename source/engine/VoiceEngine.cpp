@@ -35,6 +35,24 @@ Lanes filterBlend (StereoFilterStage& stage, Lanes x, float mix) noexcept
 {
     return x + mix * (stage.process (x) - x);
 }
+
+/** Moves a releasing envelope to a new sample rate: the level it reached falls to 0 in what is left of its release
+    time, as it would have at the old rate. */
+void continueRelease (juce::ADSR& envelope, double newSampleRate, double releasedSeconds) noexcept
+{
+    if (! envelope.isActive())
+        return;
+
+    // noteOff takes its rate from the level reached over the whole release time at the envelope's sample rate; with
+    // that rate scaled by the share of the release still to come, the level falls as fast per second as before.
+    // Never below one sample's share, so that a release already over ends at the next sample.
+    const auto releaseSeconds = static_cast<double> (envelope.getParameters().release);
+    jassert (releaseSeconds > 0.0); // a release of 0 left the envelope idle
+    const auto share = std::max (1.0 - releasedSeconds / releaseSeconds, 1.0 / (releaseSeconds * newSampleRate));
+    envelope.setSampleRate (newSampleRate * share);
+    envelope.noteOff();
+    envelope.setSampleRate (newSampleRate);
+}
 } // namespace
 
 VoiceEngine::VoiceEngine (juce::AudioProcessorValueTreeState& parameterState)
@@ -156,6 +174,17 @@ void VoiceEngine::prepare (double newSampleRate, int maximumBlockSize)
 
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (newSampleRate);
+
+    // The next block start gives the envelopes their rates at the new sample rate, but not a released voice's, which
+    // keep the rates their releases began with, per sample.
+    if (released)
+    {
+        for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+            continueRelease (*envelope, newSampleRate, releasedSeconds);
+
+        for (auto* envelope : { &osc1.dcwEnvelope, &osc2.dcwEnvelope })
+            continueRelease (*envelope, oversampledRate, releasedSeconds);
+    }
 
     lfo.prepare (newSampleRate);
 
@@ -288,6 +317,9 @@ void VoiceEngine::renderBlock (juce::AudioBuffer<float>& buffer, int startSample
 
     outputDcBlocker = blocker;
     buffer.setNotClear();
+
+    if (released)
+        releasedSeconds += numSamples / sampleRate;
 
     for (auto* smoother : { &smoothed.filterAttack, &smoothed.filterDecay, &smoothed.filterSustain, &smoothed.filterRelease })
         smoother->skip (numSamples);
@@ -445,8 +477,8 @@ void VoiceEngine::stepOscillatorsTogether (int start, int numSamples) noexcept
         for (size_t k = 0; k < 2; ++k)
         {
             const auto n = 2 * jj + k;
-            const auto envelope = k == 0 ? __builtin_shuffle (envelopes, LaneMask { 0, 0, 2, 2 })
-                                         : __builtin_shuffle (envelopes, LaneMask { 1, 1, 3, 3 });
+            const auto envelope = k == 0 ? __builtin_shufflevector (envelopes, envelopes, 0, 0, 2, 2)
+                                         : __builtin_shufflevector (envelopes, envelopes, 1, 1, 3, 3);
             amount = minimum (dcwLimit, envelope);
             phases[k] = phase;
             amounts[k] = amount;
@@ -669,6 +701,7 @@ void VoiceEngine::allNotesOff() noexcept
         envelope->noteOff();
 
     released = true;
+    releasedSeconds = 0.0;
     lastNote = -1;
 }
 

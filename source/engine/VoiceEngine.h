@@ -214,6 +214,7 @@ public:
     StereoFilterStage filterAlt;
     juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     bool released = false; // between allNotesOff and the next note
+    double releasedSeconds = 0.0; // how long the envelopes have been releasing since allNotesOff
     Lfo lfo;
     HalfBandDownsampler downsampler;
 

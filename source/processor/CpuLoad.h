@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+#include <limits>
+
 namespace vantles
 {
 /** Weight of one block in the running CPU figure: its own duration in seconds, kept within 0.005 to 0.5,
@@ -14,7 +17,12 @@ inline float cpuLoadCoefficient (double blockSeconds) noexcept
 /** Moves the average toward the share of the block's duration that processing it took, in percent. */
 inline float nextCpuLoadPercent (float average, double elapsedSeconds, double blockSeconds) noexcept
 {
-    const auto load = (float) (elapsedSeconds / blockSeconds * 100.0);
-    return average + (load - average) * cpuLoadCoefficient (blockSeconds);
+    const auto load = elapsedSeconds / blockSeconds * 100.0;
+
+    // A load beyond float's range (a block at a rate no device runs at) would stay in the average for good.
+    if (! (std::abs (load) <= std::numeric_limits<float>::max()))
+        return average;
+
+    return average + ((float) load - average) * cpuLoadCoefficient (blockSeconds);
 }
 } // namespace vantles

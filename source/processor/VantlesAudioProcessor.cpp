@@ -3,14 +3,46 @@
 #include "processor/CpuLoad.h"
 #include "ui/Editor.h"
 
+#include <limits>
+#include <optional>
+
 namespace
 {
 constexpr float sevenBitScale = 1.0f / 127.0f;
+
+// The rate JUCE's units assume before they are given one: the voice runs at it when the host's rate is unusable.
+constexpr double rateWithoutAHostRate = 44100.0;
+
+/** The host's tempo as a float when the LFO can run at it: a positive number within float's range (NaN is not). */
+std::optional<float> usableTempo (double bpm) noexcept
+{
+    if (bpm > 0.0 && bpm <= std::numeric_limits<float>::max())
+        if (const auto tempo = (float) bpm; tempo > 0.0f)
+            return tempo;
+
+    return std::nullopt;
+}
+
+/** Whether the voice can run at the host's sample rate (NaN is no rate): from one sample a second, below which the
+    increments it derives in float overflow, up to a billion, far beyond any device, yet far below the rates at which
+    the lengths in samples it derives (5 ms at twice the rate) overflow an int. */
+bool isUsableSampleRate (double rate) noexcept
+{
+    return rate >= 1.0 && rate <= 1.0e9;
+}
 
 float pitchWheelToSemitones (int wheelValue) noexcept
 {
     const auto v = juce::jlimit (0, 16383, wheelValue);
     return (float) (v - 8192) / 8192.0f * 2.0f;
+}
+
+/** Whether the event is a channel message of the length its status byte implies, the only messages acted on: a
+    shorter one would read bytes it does not have, and a longer one would only allocate here. */
+bool isWholeChannelMessage (const juce::MidiMessageMetadata& event) noexcept
+{
+    return event.numBytes > 0 && event.data[0] >= 0x80 && event.data[0] < 0xf0
+           && juce::MidiMessage::getMessageLengthFromFirstByte (event.data[0]) == event.numBytes;
 }
 } // namespace
 
@@ -41,7 +73,8 @@ const juce::String VantlesAudioProcessor::getName() const { return "Vantles"; }
 
 void VantlesAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    engine.prepare (isUsableSampleRate (sampleRate) ? sampleRate : rateWithoutAHostRate,
+                    maximumExpectedSamplesPerBlock);
     renderBlockLimit = juce::jmax (64, maximumExpectedSamplesPerBlock);
     setLatencySamples (engine.getLatencySamples());
     heldNotes.clear();
@@ -76,8 +109,7 @@ void VantlesAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             last = position;
         }
 
-        // Every message acted on has at most three bytes; longer ones would only allocate here.
-        if (metadata.numBytes <= 3)
+        if (isWholeChannelMessage (metadata))
             handleMidiMessage (metadata.getMessage());
     }
 
@@ -100,7 +132,8 @@ float VantlesAudioProcessor::currentTempoBpm() const noexcept
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
-                tempo = (float) *bpm;
+                if (const auto hostTempo = usableTempo (*bpm))
+                    tempo = *hostTempo;
 
     return tempo;
 }
